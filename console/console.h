@@ -1,0 +1,131 @@
+// The text console every screen draws on: an 80x25 model of code page 437 cells with
+// attributes, an output window, a cursor and a DOS-style key queue. The model is the
+// single truth of what is on screen; a backend (the real terminal, or the headless one
+// used by tests) shows it and supplies keys, time and tones.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+constexpr int kScreenCols = 80;
+constexpr int kScreenRows = 25;
+
+// Extended keys arrive from GetKey as 0 followed by one of these scan codes.
+namespace scan {
+constexpr int kF1 = 59;
+constexpr int kHome = 71;
+constexpr int kUp = 72;
+constexpr int kPgUp = 73;
+constexpr int kLeft = 75;
+constexpr int kRight = 77;
+constexpr int kEnd = 79;
+constexpr int kDown = 80;
+constexpr int kPgDn = 81;
+constexpr int kIns = 82;
+constexpr int kDel = 83;
+constexpr int kAltX = 45;
+}  // namespace scan
+
+// One screen cell: a code page 437 character and its attribute byte
+// (foreground bits 0-3, background bits 4-6, blink bit 7).
+struct Cell {
+  uint8_t ch = ' ';
+  uint8_t attr = 7;
+};
+
+enum class CursorShape { kHidden, kUnderline, kBlock };
+
+// A hint that rows top..bottom (screen rows, 1-based) of the full-width area between
+// columns left..right moved by one row: up (+1, a new blank row at the bottom) or down
+// (-1, a new blank row at the top). The terminal backend may replay it as a real
+// terminal scroll when that is cheaper than repainting the rows.
+struct ScrollHint {
+  int left, top, right, bottom;
+  int direction;
+};
+
+struct ScreenModel {
+  Cell cells[kScreenRows][kScreenCols];
+  // Window corners in screen coordinates, inclusive, 1-based.
+  int winLeft = 1, winTop = 1, winRight = kScreenCols, winBottom = kScreenRows;
+  // Cursor in screen coordinates, 1-based.
+  int curX = 1, curY = 1;
+  uint8_t attr = 7;
+  CursorShape cursor = CursorShape::kUnderline;
+  std::vector<ScrollHint> hints;  // since the backend last showed the model
+};
+
+// The model itself, readable by backends and tests.
+extern ScreenModel Screen;
+
+// Thrown to unwind to main when the run ends: ShutDown (code 0), an I/O error stop (the
+// error number), Ctrl-Break (255). Nothing catches it on the way.
+struct ProgramEnd {
+  int code;
+};
+
+// A DOS key: code 0 with a scan code for extended keys, else the character code.
+struct DosKey {
+  uint8_t code = 0;
+  uint8_t scan = 0;
+};
+
+// What a backend does for the console. Exactly one is in use at a time.
+class ConsoleBackend {
+ public:
+  virtual ~ConsoleBackend() = default;
+  // Shows the model (the terminal diffs it against what it shows); clears Screen.hints.
+  virtual void Present() = 0;
+  // Blocks for the next key. May throw ProgramEnd{255} for Ctrl-Break.
+  virtual DosKey ReadKey() = 0;
+  virtual void StartTone(int hz) = 0;
+  virtual void StopTone() = 0;
+  // Waits ms milliseconds (the headless backend only advances its clock).
+  virtual void Pause(int ms) = 0;
+  virtual bool IsMonochrome() = 0;
+  // The attribute in force when the program started.
+  virtual uint8_t InitialAttribute() = 0;
+};
+
+// Installs the backend (not owned) and resets the model: whole-screen window, cursor at
+// (1,1), the backend's initial attribute, screen blank in that attribute.
+void UseBackend(ConsoleBackend* backend);
+ConsoleBackend* CurrentBackend();
+
+// Window and cursor; positions are relative to the window, (1,1) its upper-left cell.
+void SetWindow(int left, int top, int right, int bottom);  // screen corners
+void ClearWindow();
+void ClearToEndOfLine();
+void InsertRow();
+void DeleteRow();
+void MoveCursor(int column, int row);
+int CursorColumn();
+int CursorRow();
+
+// Attributes.
+void SetForeground(int colour);
+void SetBackground(int colour);
+uint8_t TextAttribute();
+void SetTextAttribute(uint8_t attr);
+
+// Output. Codes 7, 8, 10 and 13 are controls; everything else shows its glyph.
+void WriteText(std::string_view text);
+void WriteChar(uint8_t ch);
+void NewLine();
+
+// Keys, tones, time, cursor shapes.
+int GetKey();  // 0 then the scan code for extended keys
+void WaitForEnter();
+void StartTone(int hz);
+void StopTone();
+void Pause(int ms);
+void HideCursor();
+void NormalCursor();
+void BlockCursor();
+bool IsMonochrome();
+
+// Makes the backend show the model now (screens call nothing else: GetKey and Pause show
+// it before they wait).
+void PresentScreen();

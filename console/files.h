@@ -1,0 +1,96 @@
+// File services over the host's file system, with DOS habits: names compared without
+// regard to case (backslash or slash between parts), CR LF written, CR / LF / CR LF and
+// Ctrl-Z understood when reading, the character devices (NUL, CON, PRN, LPT1-3, COM1-4,
+// AUX), and DOS error numbers. A failure that the caller does not test for ends the run
+// with the I/O error stop: "Runtime error N" at the cursor, then ProgramEnd{N}.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// DOS error numbers used by the program.
+namespace ioerr {
+constexpr int kFileNotFound = 2;
+constexpr int kPathNotFound = 3;
+constexpr int kTooManyOpenFiles = 4;
+constexpr int kAccessDenied = 5;
+constexpr int kInvalidDrive = 15;
+constexpr int kDiskReadError = 100;
+constexpr int kDiskWriteError = 101;
+constexpr int kFileNotOpen = 103;
+constexpr int kDriveNotReady = 152;
+constexpr int kDeviceWriteFault = 160;
+constexpr int kOutOfMemory = 203;
+}  // namespace ioerr
+
+struct TextFileImpl;
+
+// An open text file or device. Closed by Close or, on the way out of an error stop, by
+// its destructor.
+struct TextFile {
+  TextFile();
+  ~TextFile();
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+  std::unique_ptr<TextFileImpl> impl;
+};
+
+// Opening. Each stops the run on failure, except the Try form, which returns the DOS
+// error number (0 on success) and leaves the file closed on failure.
+void OpenRead(TextFile& f, std::string_view name);
+void CreateText(TextFile& f, std::string_view name);  // an existing file is emptied
+int TryCreateText(TextFile& f, std::string_view name);
+void OpenAppend(TextFile& f, std::string_view name);  // creates a missing file
+void Close(TextFile& f);
+// Flushes the written data to the disk itself before closing, for the file that is about
+// to replace another one.
+void CloseDurably(TextFile& f);
+bool IsOpen(const TextFile& f);
+
+// Reading. ReadText copies at most n characters of the current line and stops before
+// the line end; ReadLine does that and then skips the rest of the line.
+std::string ReadText(TextFile& f, int n);
+uint8_t ReadChar(TextFile& f);  // 26 at the end of the file
+void SkipLine(TextFile& f);
+bool AtEnd(TextFile& f);
+std::string ReadLine(TextFile& f, int n = 255);
+
+// Writing.
+void Write(TextFile& f, std::string_view text);
+void WriteLine(TextFile& f, std::string_view text = {});  // the text, then CR LF
+
+// Whole-file operations on closed files, by DOS name.
+void EraseFile(std::string_view name);
+void RenameFile(std::string_view from, std::string_view to);  // fails onto an existing name
+// Puts a completely written scratch file in the place of target in one step, so that a
+// crash leaves either the old or the new content under the target's name.
+void ReplaceFile(std::string_view scratch, std::string_view target);
+int TryEraseFile(std::string_view name);  // 0 or the DOS error number
+
+bool FileExists(std::string_view name);
+
+// The normal files of the working directory that match a DOS wildcard such as "*.CSG",
+// without regard to case, one per call; false when there are no more.
+struct FindState {
+  std::vector<std::string> names;
+  size_t next = 0;
+};
+bool FindFirst(std::string_view pattern, FindState& state, std::string& name);
+bool FindNext(FindState& state, std::string& name);
+
+// The host path that a DOS name stands for (existing parts matched without regard to
+// case); empty for a device name.
+std::string HostPath(std::string_view name);
+
+// The I/O error stop: writes "Runtime error N" at the cursor and, on the next line, the
+// file and the reason, then throws ProgramEnd{N}.
+[[noreturn]] void IoErrorStop(int code, std::string_view name, std::string_view reason);
+
+// Test-only fault injection: the nth file operation from now (1 = the next one) fails
+// with the given DOS error number. 0 switches it off. FileOperations counts operations
+// since the last reset, so a test can enumerate the steps of a command.
+void InjectFileFault(int nth, int code);
+int FileOperations();

@@ -1,0 +1,71 @@
+// A console backend without a terminal, for tests: keys come from a script, time is a
+// virtual clock (Pause costs nothing), tones are recorded, and the screen can be read
+// back as text and attributes.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console.h"
+
+// Thrown when a screen asks for a key and the script has none left: the test failed to
+// foresee a prompt, and must fail rather than hang.
+struct ScriptExhausted : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct RecordedTone {
+  int hz;           // 0 for silence
+  int64_t startMs;  // virtual clock when it began
+};
+
+class HeadlessConsole : public ConsoleBackend {
+ public:
+  explicit HeadlessConsole(bool monochrome = false, uint8_t initialAttr = 7);
+
+  // Appends keys written as text: plain characters stand for themselves, and names in
+  // angle brackets for the others: <Enter> <Esc> <Bksp> <Tab> <Home> <End> <Up> <Down>
+  // <Left> <Right> <PgUp> <PgDn> <Ins> <Del> <F1> .. <F10> <Alt-X> <Break> (Ctrl-Break),
+  // <#N> (character code N), <0;N> (extended key with scan code N), <<> (a literal '<').
+  void Keys(std::string_view script);
+  void Key(uint8_t code, uint8_t scan = 0);
+  size_t KeysLeft() const { return keys_.size(); }
+
+  // The screen as 25 rows of 80 CP437 bytes, and one row (1-based) with its trailing
+  // blanks cut.
+  std::vector<std::string> Rows() const;
+  std::string Row(int row) const;
+  // Attribute of the cell at screen column, row (1-based).
+  uint8_t AttrAt(int column, int row) const;
+  uint8_t CharAt(int column, int row) const;
+
+  int64_t ClockMs() const { return clockMs_; }
+  const std::vector<RecordedTone>& Tones() const { return tones_; }
+  // Number of ErrorBeeps heard (1000 Hz then 700 Hz) and of EditBeeps (1200 then 1000).
+  int ErrorBeeps() const;
+  int EditBeeps() const;
+  void ClearTones() { tones_.clear(); }
+  int Presents() const { return presents_; }
+  CursorShape ShownCursor() const { return Screen.cursor; }
+
+  // ConsoleBackend
+  void Present() override;
+  DosKey ReadKey() override;
+  void StartTone(int hz) override;
+  void StopTone() override;
+  void Pause(int ms) override;
+  bool IsMonochrome() override { return monochrome_; }
+  uint8_t InitialAttribute() override { return initialAttr_; }
+
+ private:
+  bool monochrome_;
+  uint8_t initialAttr_;
+  std::deque<DosKey> keys_;
+  std::vector<RecordedTone> tones_;
+  int64_t clockMs_ = 0;
+  int presents_ = 0;
+};

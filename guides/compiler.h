@@ -1,0 +1,4 @@
+// Turns a study guide's source n.sgl into its readable document n.csg.
+#pragma once
+
+void CompileGuide();

@@ -1,0 +1,75 @@
+// Storage for the program's global state and the one reset that puts it back to the
+// state before start-up.
+#include "shell/globals.h"
+
+LineNode* ListHead = nullptr;
+LineNode* LastNode = nullptr;
+LineNode* PageTop = nullptr;
+LineNode* PageBottom = nullptr;
+LineNode* PageStart = nullptr;
+std::string DocPath;
+std::string DocTitle;
+std::string LastFileRead;
+std::string PendingGuide;
+std::string LastGuideFile;
+int CurrentBook = 0;
+
+BookEntry BookTable[kBookCount + 1];
+std::string IndexTermTable[kMaxTerms + 1];
+int TermCount = 0;
+int SelectedTerm = 0;
+int TermScroll = 0;
+int SavedTerm = 0;
+std::string GuideTable[kMaxGuides + 1];
+int GuideCount = 0;
+int CurrentGuide = 0;
+int GuideListTop = 0;
+
+int CompiledGuide = 0;
+bool KeepCompiled = false;
+std::string LoadFromName;
+std::string SaveToName;
+
+int NormalColor = 0;
+uint8_t StartAttr = 0;
+bool InsertMode = false;
+int LastEditKey = 0;
+
+void ResetGlobals() {
+  // The list may hold a document from an earlier scenario; release it node by node.
+  for (LineNode* node = ListHead; node != nullptr;) {
+    LineNode* next = node->next;
+    delete node;
+    node = next;
+  }
+  ListHead = LastNode = PageTop = PageBottom = PageStart = nullptr;
+  DocPath.clear();
+  DocTitle.clear();
+  LastFileRead.clear();
+  PendingGuide.clear();
+  LastGuideFile.clear();
+  CurrentBook = 0;
+  for (BookEntry& entry : BookTable) entry = BookEntry{};
+  for (std::string& term : IndexTermTable) term.clear();
+  TermCount = SelectedTerm = TermScroll = SavedTerm = 0;
+  for (std::string& title : GuideTable) title.clear();
+  GuideCount = CurrentGuide = GuideListTop = 0;
+  CompiledGuide = 0;
+  KeepCompiled = false;
+  LoadFromName.clear();
+  SaveToName.clear();
+  NormalColor = 0;
+  StartAttr = 0;
+  InsertMode = false;
+  LastEditKey = 0;
+}
+
+const BookEntry& BookAt(int book) {
+  static const BookEntry kNoBook;
+  return (book >= 1 && book <= kBookCount) ? BookTable[book] : kNoBook;
+}
+
+const std::string& GuideTitleAt(int guide) {
+  static const std::string kNoTitle;
+  return (guide >= 1 && guide <= kMaxGuides) ? GuideTable[guide] : kNoTitle;
+}

@@ -1,0 +1,69 @@
+// The program's global state: everything that lives for the whole run, in one place,
+// with one reset (tests start every scenario from it).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+constexpr int kBookCount = 66;
+constexpr int kMaxTerms = 300;
+constexpr int kMaxGuides = 99;
+constexpr int kPageLines = 23;
+
+// One line of the loaded document.
+struct LineNode {
+  std::string text;  // at most 79 characters
+  LineNode* prev = nullptr;
+  LineNode* next = nullptr;
+};
+
+struct BookEntry {
+  std::string code;  // at most 3 characters
+  std::string name;  // at most 16 characters
+};
+
+// Document store and pager.
+extern LineNode* ListHead;
+extern LineNode* LastNode;
+extern LineNode* PageTop;
+extern LineNode* PageBottom;
+extern LineNode* PageStart;
+extern std::string DocPath;
+extern std::string DocTitle;
+extern std::string LastFileRead;
+extern std::string PendingGuide;
+extern std::string LastGuideFile;
+extern int CurrentBook;
+
+// Catalogues, indexed from 1 (entry 0 stays empty).
+extern BookEntry BookTable[kBookCount + 1];
+extern std::string IndexTermTable[kMaxTerms + 1];
+extern int TermCount;
+extern int SelectedTerm;
+extern int TermScroll;
+extern int SavedTerm;
+extern std::string GuideTable[kMaxGuides + 1];
+extern int GuideCount;
+extern int CurrentGuide;
+extern int GuideListTop;
+
+// Study guides.
+extern int CompiledGuide;
+extern bool KeepCompiled;
+extern std::string LoadFromName;
+extern std::string SaveToName;
+
+// Screen and line editor.
+extern int NormalColor;
+extern uint8_t StartAttr;
+extern bool InsertMode;
+extern int LastEditKey;
+
+// Every global back to zero, false, empty or none; frees a loaded document.
+void ResetGlobals();
+
+// The book entry for a number, or an empty entry for a number outside 1..66, so that a
+// hand-edited book number never reads outside the table.
+const BookEntry& BookAt(int book);
+// Likewise for guide titles outside 1..99.
+const std::string& GuideTitleAt(int guide);

@@ -1,0 +1,17 @@
+// Start-up, the main loop between the pager and the book picker, shutdown and the title
+// screen.
+#pragma once
+
+void StartUp();
+// Chooses the first document from LastFileRead (sets CurrentBook or PendingGuide).
+void ChooseFirstDocument();
+// The pager / book picker loop; ends only by ProgramEnd.
+[[noreturn]] void RunMainLoop();
+// Alt-X: title screen, clean-up of compiled guides, configuration saved, exit code 0.
+[[noreturn]] void ShutDown();
+void ShowTitleScreen();
+
+// A whole run in the current directory on the installed console backend: start-up, the
+// first load, the main loop. Returns the exit code once the run has unwound (0 after
+// Alt-X, the error number after an I/O error stop, 255 after Ctrl-Break).
+int RunProgram();
