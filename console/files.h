@@ -94,3 +94,5 @@ std::string HostPath(std::string_view name);
 // since the last reset, so a test can enumerate the steps of a command.
 void InjectFileFault(int nth, int code);
 int FileOperations();
+// Clears any injected fault and the operation count.
+void ResetFileServices();
