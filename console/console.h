@@ -114,6 +114,10 @@ void SetTextAttribute(uint8_t attr);
 void WriteText(std::string_view text);
 void WriteChar(uint8_t ch);
 void NewLine();
+// Puts one character at a window-relative cell in the current attribute without moving
+// the cursor or scrolling, so frames may use the window's bottom-right cell. A cell
+// outside the window is ignored.
+void PutChar(int column, int row, uint8_t ch);
 
 // Keys, tones, time, cursor shapes.
 int GetKey();  // 0 then the scan code for extended keys

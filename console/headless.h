@@ -31,6 +31,9 @@ class HeadlessConsole : public ConsoleBackend {
   // angle brackets for the others: <Enter> <Esc> <Bksp> <Tab> <Home> <End> <Up> <Down>
   // <Left> <Right> <PgUp> <PgDn> <Ins> <Del> <F1> .. <F10> <Alt-X> <Break> (Ctrl-Break),
   // <#N> (character code N), <0;N> (extended key with scan code N), <<> (a literal '<').
+  // Names are matched without regard to case; an unknown one throws invalid_argument.
+  // Ctrl-Break is queued as the key 0 with scan 0 (as the BIOS did), so <0;0> and
+  // Key(0, 0) are Ctrl-Break too: ReadKey throws ProgramEnd{255} when it comes.
   void Keys(std::string_view script);
   void Key(uint8_t code, uint8_t scan = 0);
   size_t KeysLeft() const { return keys_.size(); }
