@@ -1,0 +1,120 @@
+// The document store: the loaded document as a doubly linked list of display lines
+// behind an empty head node, and the loader that builds it from a book, a compiled
+// study guide or, when that file is missing (and on the very first run), the users'
+// guide. Every line of these files starts with a marker character that is never shown.
+#include "reader/document.h"
+
+#include <string>
+
+#include "console/console.h"
+#include "console/files.h"
+#include "console/helpers.h"
+#include "shell/globals.h"
+#include "shell/startup.h"
+
+namespace {
+
+constexpr int kLineWidth = 79;     // what a pager row shows
+constexpr int kMessageWidth = 66;  // the field the loading messages are centred in
+constexpr std::string_view kMarkerFile = "I_READ.DOC";
+constexpr std::string_view kUsersGuide = "sorvel.doc";
+constexpr std::string_view kUsersGuideTitle = "SORVEL USERS GUIDE (SORVEL.DOC)";
+
+// Sets the identity globals for the document the next load opens. Returns false when
+// the choice cannot have a file at all: a book number outside the book table (a
+// hand-edited "KJV 70", or book 0 after an unknown id) has no code, so it must go the
+// users' guide way instead of opening whatever "kjv\.txt" might be.
+bool ChooseFile() {
+  if (PendingGuide.empty()) {
+    const BookEntry& book = BookAt(CurrentBook);
+    DocPath = "kjv\\" + book.code + ".txt";
+    DocTitle = book.name;
+    LastFileRead = "KJV " + IntToText(CurrentBook);
+    return !book.code.empty();
+  }
+  DocPath = PendingGuide + ".csg";
+  // A guide number outside 1..99 (a hand-edited "CSG 0") gets an empty title.
+  DocTitle = GuideTitleAt(TextToInt(PendingGuide));
+  LastFileRead = "CSG " + PendingGuide;
+  LastGuideFile = DocPath;
+  PendingGuide.clear();
+  return true;
+}
+
+// The missing-file path: two error lines below the loading message, Enter, and the
+// users' guide in place of the document; the marker file ends the first-run state.
+void FallBackToUsersGuide() {
+  NewLine();
+  NewLine();
+  WriteText(CenterText("Error Loading File - Hit Enter", kMessageWidth));
+  NewLine();
+  WriteText(CenterText("to See Users Guide: INSTRUCTIONS ", kMessageWidth));
+  BlockCursor();
+  WaitForEnter();
+  HideCursor();
+  DocPath = std::string(kUsersGuide);
+  DocTitle = std::string(kUsersGuideTitle);
+  TextFile marker;
+  CreateText(marker, kMarkerFile);
+  Close(marker);
+}
+
+LineNode* Append(LineNode* after, std::string text) {
+  LineNode* node = new LineNode{std::move(text), after, nullptr};
+  after->next = node;
+  return node;
+}
+
+}  // namespace
+
+void LoadDocument() {
+  // A caller that forgot to free the old list would leak it; free it here instead.
+  if (ListHead != nullptr && ListHead->next != nullptr) FreeDocument();
+
+  ClearWindow();
+  ShowTitleScreen();
+  NewLine();  // the cursor now stands at column 1 of row 23
+
+  bool present = ChooseFile();
+  if (!FileExists(kMarkerFile)) {
+    // That name does not exist either, so a first run always shows the users' guide.
+    DocPath = std::string(kMarkerFile);
+    present = false;
+  }
+
+  SetForeground(NormalColor + 128);
+  WriteText(CenterText("--[ Loading " + DocTitle + " from disk ]--", kMessageWidth));
+  SetForeground(NormalColor);
+
+  if (!present || !FileExists(DocPath)) FallBackToUsersGuide();
+
+  TextFile file;
+  OpenRead(file, DocPath);
+  if (ListHead == nullptr) ListHead = new LineNode;
+  ListHead->prev = ListHead->next = nullptr;
+  LineNode* tail = ListHead;
+  int count = 0;
+  while (!AtEnd(file)) {
+    std::string line = ReadLine(file, 255);
+    if (!line.empty()) line.erase(0, 1);  // the marker, whatever it is
+    line = TrimRight(line);
+    if (line.empty()) continue;
+    ++count;
+    if (line.size() > kLineWidth) line.resize(kLineWidth);
+    tail = Append(tail, std::move(line));
+  }
+  // The pager always has a full page to show.
+  for (; count < kPageLines; ++count) tail = Append(tail, std::string());
+  LastNode = tail;
+  Close(file);
+}
+
+void FreeDocument() {
+  for (LineNode* node = ListHead; node != nullptr;) {
+    LineNode* next = node->next;
+    delete node;
+    node = next;
+  }
+  ListHead = LastNode = nullptr;
+  PageTop = PageBottom = PageStart = nullptr;
+}
