@@ -1,0 +1,176 @@
+// The study guide compiler: turns guide n's source n.sgl (headings and verse references)
+// into n.csg, a document of the verses' text copied out of the book files between a
+// header, TOP OF FILE and END OF FILE markers, which the loader then reads like a book.
+#include "guides/compiler.h"
+
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/files.h"
+#include "console/helpers.h"
+#include "shell/globals.h"
+
+namespace {
+
+constexpr char kVerseMarker = 31;
+// A line of one blank and character 255: the loader drops the blank and keeps the 255,
+// which is no blank to it, so the separator survives as a line that shows empty.
+const std::string kSeparator = std::string(" ") + static_cast<char>(255);
+
+std::string CompiledName(int guide) {
+  return IntToText(guide) + ".csg";
+}
+
+// How a book line stands to the reference that the current search state looks for.
+enum LineKind { kCarriesRef, kOtherVerse, kOtherLine, kLineKinds };
+enum SearchState { kSeeking, kCopying, kStopSeen, kDone };
+
+struct Step {
+  SearchState next;
+  bool write;
+};
+
+// A verse line carries a reference text when that text follows its marker at once. It is
+// a prefix test: GEN 1:1 is carried by GEN 1:1 and by GEN 1:10 to 1:19 alike.
+LineKind Classify(std::string_view line, std::string_view ref) {
+  if (line.empty() || line[0] != kVerseMarker) return kOtherLine;
+  return line.substr(1).starts_with(ref) ? kCarriesRef : kOtherVerse;
+}
+
+// A single reference: its verse line and the lines after it up to the next verse line.
+// Rows are states, columns the kinds of line; a state tests lines against the reference.
+constexpr Step kSingleSearch[][kLineKinds] = {
+    /* kSeeking */ {{kCopying, true}, {kSeeking, false}, {kSeeking, false}},
+    /* kCopying */ {{kDone, false}, {kDone, false}, {kCopying, true}},
+};
+
+// A range: from the start verse line up to, not including, the first verse line after
+// the stop verse that does not carry the stop reference. Seeking tests lines against the
+// start reference, the other states against the stop reference, so the start line itself
+// is never tested against the stop.
+constexpr Step kRangeSearch[][kLineKinds] = {
+    /* kSeeking */ {{kCopying, true}, {kSeeking, false}, {kSeeking, false}},
+    /* kCopying */ {{kStopSeen, true}, {kCopying, true}, {kCopying, true}},
+    /* kStopSeen */ {{kStopSeen, true}, {kDone, false}, {kStopSeen, true}},
+};
+
+// Reads the open book from its start until the search is done or the book ends, copying
+// the lines that the table marks. Every state but Seeking looks for `stop`.
+void Search(TextFile& book, TextFile& out, const Step (*table)[kLineKinds], std::string_view start,
+            std::string_view stop) {
+  SearchState state = kSeeking;
+  while (state != kDone && !AtEnd(book)) {
+    const std::string line = ReadLine(book, 255);
+    const Step step = table[state][Classify(line, state == kSeeking ? start : stop)];
+    if (step.write) WriteLine(out, line);
+    state = step.next;
+  }
+}
+
+void SearchSingle(TextFile& book, TextFile& out, std::string_view ref) {
+  Search(book, out, kSingleSearch, ref, ref);
+}
+
+// GEN 1:1-5 gives start GEN 1:1 and stop GEN 1:5: the stop is the start's text up to its
+// first colon followed by what comes after the dash, so a range stays in the chapter it
+// starts in (and a start without a colon gives only the text after the dash).
+void SearchRange(TextFile& book, TextFile& out, std::string_view ref) {
+  const size_t dash = ref.find('-');
+  const std::string_view start = ref.substr(0, dash);
+  const size_t colon = start.find(':');
+  const std::string_view chapter =
+      colon == std::string_view::npos ? std::string_view() : start.substr(0, colon + 1);
+  const std::string stop = std::string(chapter) + std::string(ref.substr(dash + 1));
+  Search(book, out, kRangeSearch, start, stop);
+}
+
+// A heading gets a missing "]" and loses whatever follows its first "]"; one of two
+// characters or less ("[" or "[]") writes nothing.
+void WriteHeading(TextFile& out, std::string heading) {
+  const size_t close = heading.find(']');
+  if (close == std::string::npos)
+    heading += ']';
+  else
+    heading.resize(close + 1);
+  if (heading.size() <= 2) return;
+  WriteLine(out, kSeparator);
+  WriteLine(out, "     " + heading);
+  WriteLine(out, kSeparator);
+}
+
+// Copies what a reference names. False when its book file is missing.
+bool WriteReference(TextFile& out, const std::string& line) {
+  const std::string ref = UpperText(line);
+  const std::string bookName = "kjv\\" + ref.substr(0, 3) + ".txt";
+  if (!FileExists(bookName)) return false;
+  TextFile book;
+  OpenRead(book, bookName);
+  if (ref.find('-') != std::string::npos)
+    SearchRange(book, out, ref);
+  else
+    SearchSingle(book, out, ref);
+  Close(book);
+  return true;
+}
+
+void ShowMissingBook() {
+  MoveCursor(1, 16);
+  ClearToEndOfLine();
+  ShowBlinking(16, "*** FILE NOT FOUND WHILE COMPILING YOUR STUDY GUIDE ***");
+  WaitForEnter();
+}
+
+}  // namespace
+
+void CompileGuide() {
+  const int n = CurrentGuide;
+  const std::string target = CompiledName(n);
+  // An existing compiled document is taken as current, whatever its age: removing a
+  // guide deletes the compiled documents whose numbers it shifts, so n.csg belongs to n.
+  if (FileExists(target)) return;
+  if (!KeepCompiled && CompiledGuide != 0 && FileExists(CompiledName(CompiledGuide)))
+    EraseFile(CompiledName(CompiledGuide));
+
+  for (int row = 15; row <= 16; ++row) {
+    MoveCursor(1, row);
+    ClearToEndOfLine();
+  }
+  ShowBlinking(16, "*** COMPILING YOUR STUDY GUIDE ***");
+  PresentScreen();
+
+  TextFile source;
+  TextFile out;
+  OpenRead(source, IntToText(n) + ".sgl");
+  CreateText(out, target);
+  const std::string header =
+      "     [Sorvel Study Guide #" + IntToText(n) + ": " + GuideTitleAt(n) + "]";
+  WriteLine(out, header);
+  WriteLine(out, "     TOP OF FILE");
+  WriteLine(out, kSeparator);
+
+  while (!AtEnd(source)) {
+    const std::string line = TrimRight(ReadLine(source, 255));
+    // A blank line says nothing; sources written by adding have none, and a hand-edited
+    // one should not fail the whole compile for it.
+    if (line.empty()) continue;
+    if (line[0] == '[') {
+      WriteHeading(out, line);
+    } else if (!WriteReference(out, line)) {
+      // A reference into a missing book abandons the compile. Nothing half-written may
+      // stay behind: a later Enter would take it as compiled, so the partial document is
+      // deleted and the following load reports the document as missing.
+      ShowMissingBook();
+      Close(source);
+      Close(out);
+      EraseFile(target);
+      return;
+    }
+  }
+  Close(source);
+  WriteLine(out, kSeparator);
+  WriteLine(out, "     END OF FILE");
+  WriteLine(out, header);
+  Close(out);
+  CompiledGuide = n;
+}

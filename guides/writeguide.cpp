@@ -1,0 +1,91 @@
+// Two small dialogues of the study guide menu, written below the list box: W writes the
+// highlighted guide to a disk file or a printer or serial device (a device's output
+// ends with a form feed line), and O switches whether compiled guides stay on disk.
+#include "guides/writeguide.h"
+
+#include <string>
+
+#include "console/console.h"
+#include "console/files.h"
+#include "console/helpers.h"
+#include "console/lineedit.h"
+#include "shell/config.h"
+#include "shell/globals.h"
+
+namespace {
+
+constexpr char kFormFeed = 12;
+
+void ClearRow(int row) {
+  MoveCursor(1, row);
+  ClearToEndOfLine();
+}
+
+void WriteCentredRow(int row, const std::string& text) {
+  MoveCursor(1, row);
+  WriteText(CenterText(text, kScreenCols));
+  ClearToEndOfLine();
+}
+
+// The question that offers the other setting, and where its answer field starts: right
+// after the question as CenterText places it.
+std::string OptionQuestion() {
+  return KeepCompiled ? "Save disk space: Make Compiled Study Guides Temporary Files? "
+                      : "Save time: Make Compiled Study Guides Stay Active Files? ";
+}
+
+}  // namespace
+
+void WriteGuideText(TextFile& out, int guide) {
+  WriteLine(out, GuideTitleAt(guide));
+  TextFile source;
+  OpenRead(source, IntToText(guide) + ".sgl");
+  while (!AtEnd(source)) WriteLine(out, ReadLine(source, 255));
+  Close(source);
+}
+
+void WriteGuide() {
+  const int n = CurrentGuide;
+  ClearRow(15);
+  WriteCentredRow(16, "Write Study Guide #" + IntToText(n) + ", Esc=Cancel");
+  WriteCentredRow(18, "VALID DOS filename to write to disk, ");
+  WriteCentredRow(19, "or the location of your printer");
+  WriteCentredRow(20, "(ie. PRN, LPT1, LPT2, COM1, COM2, etc.)");
+  MoveCursor(25, 22);
+  WriteText("Write to: ");
+  std::string name;
+  EditLine(35, 22, 30, name);
+  name = UpperText(name);
+  // CON would write the guide over the dialogue itself.
+  if (name.empty() || name == "CON" || LastEditKey == 27) return;
+
+  // A target that cannot be made (a missing directory, a printer that is not there) is
+  // told as the save before a remove tells it, where the writing message would stand.
+  TextFile target;
+  if (const int code = TryCreateText(target, name)) {
+    ShowBlinking(24, SaveErrorMessage(code));
+    GiveWarning();
+    return;
+  }
+  ShowBlinking(24, "*** WRITING YOUR STUDY GUIDE ***");
+  PresentScreen();
+  WriteGuideText(target, n);
+  // The device test is a substring test of the device list, so plain files named COM,
+  // A or T1 get the form feed too, and LPT4 and NUL do not.
+  if (GetsFormFeed(name)) WriteLine(target, std::string(1, kFormFeed));
+  Close(target);
+}
+
+void GuideOptions() {
+  ClearRow(15);
+  ClearRow(16);
+  WriteCentredRow(16, "Study Guide Options:  (answer Yes to accept)");
+  const std::string question = OptionQuestion();
+  WriteCentredRow(18, question);
+  const int field =
+      1 + (kScreenCols - static_cast<int>(question.size())) / 2 + static_cast<int>(question.size());
+  std::string answer;
+  EditLine(field, 18, 3, answer);
+  if (answer.empty() || UpperText(answer)[0] != 'Y') return;
+  ToggleKeepCompiled();
+}
