@@ -1,0 +1,144 @@
+// The configuration file "sorvel.cfg": the settings that survive from one run to the
+// next. It is read once at start-up and rewritten at exit and when the study guide
+// option changes. A rewrite copies the file line by line and replaces only the lines of
+// the keys it owns, so the user's comments and any other lines stay where they were.
+//
+// A rewrite never touches "sorvel.cfg" until the new content is complete and on the
+// disk: it is written to the scratch copy "~tmp~", flushed, and then put in the old
+// file's place in one step. A crash at any moment therefore leaves either the old or
+// the new configuration, never none. When a rewrite fails after the scratch copy was
+// created, the copy is erased on the way out of the error stop, so nothing is left
+// behind and "sorvel.cfg" keeps the old settings.
+#include "shell/config.h"
+
+#include <string>
+#include <string_view>
+
+#include "console/files.h"
+#include "console/helpers.h"
+#include "shell/globals.h"
+
+namespace {
+
+constexpr std::string_view kConfigName = "sorvel.cfg";
+constexpr std::string_view kScratchName = "~tmp~";
+constexpr int kLineLimit = 255;
+
+constexpr std::string_view kKeepKey = "KEEP_COMPILED_STUDY_GUIDES";
+constexpr std::string_view kFileKey = "LAST_FILE_READ";
+constexpr std::string_view kGuideKey = "LAST_STUDY_GUIDE";
+
+// The value of a setting line: everything from the second character after the first
+// "=". The character right after the "=" is always skipped, which is the blank in the
+// usual "KEY = value" form; a line without "=" gives everything from its second
+// character, as the old reader did.
+std::string SettingValue(const std::string& upper) {
+  const size_t eq = upper.find('=');
+  const size_t from = eq == std::string::npos ? 1 : eq + 2;
+  return from < upper.size() ? upper.substr(from) : std::string();
+}
+
+void ApplySetting(const std::string& upper) {
+  if (upper.starts_with(kKeepKey)) {
+    // Only the exact form "= YES" counts; "=YES" or "= Y" switch the option off.
+    KeepCompiled = upper.find("= YES") != std::string::npos;
+  } else if (upper.starts_with(kFileKey)) {
+    LastFileRead = SettingValue(upper);
+  } else if (upper.starts_with(kGuideKey)) {
+    const int n = TextToInt(SettingValue(upper));
+    // The number is not checked against the guide list here; the list screen copes
+    // with a guide beyond its end.
+    CurrentGuide = n < 1 ? 1 : n;
+    GuideListTop = CurrentGuide - 8 < 1 ? 1 : CurrentGuide - 8;
+  }
+}
+
+// Erases the scratch copy when a rewrite leaves by an error stop after creating it.
+// Declared before the files of the rewrite, so that they are closed first.
+struct ScratchCleanup {
+  bool armed = false;
+  ~ScratchCleanup() {
+    if (armed) TryEraseFile(kScratchName);
+  }
+};
+
+// The rewrite's last steps: the scratch copy goes to the disk and then replaces the
+// configuration in one step.
+void FinishRewrite(TextFile& config, TextFile& scratch, ScratchCleanup& cleanup) {
+  Close(config);
+  CloseDurably(scratch);
+  ReplaceFile(kScratchName, kConfigName);
+  cleanup.armed = false;
+}
+
+}  // namespace
+
+void ReadConfig() {
+  TextFile config;
+  OpenRead(config, kConfigName);
+  while (!AtEnd(config)) {
+    const std::string line = ReadLine(config, kLineLimit);
+    if (line.empty() || line[0] == ';') continue;
+    ApplySetting(UpperText(line));
+  }
+  Close(config);
+}
+
+void SaveConfig() {
+  ScratchCleanup cleanup;
+  TextFile config;
+  TextFile scratch;
+  OpenRead(config, kConfigName);
+  CreateText(scratch, kScratchName);
+  cleanup.armed = true;
+
+  const std::string fileLine = "Last_File_Read = " + LastFileRead;
+  const std::string guideLine = "Last_Study_Guide = " + IntToText(CurrentGuide);
+  bool fileFound = false;
+  bool guideFound = false;
+  while (!AtEnd(config)) {
+    std::string line = ReadLine(config, kLineLimit);
+    if (UpperText(line).starts_with(kFileKey)) {
+      line = fileLine;
+      fileFound = true;
+    }
+    if (UpperText(line).starts_with(kGuideKey)) {
+      line = guideLine;
+      guideFound = true;
+    }
+    WriteLine(scratch, line);
+  }
+  if (!fileFound) {
+    WriteLine(scratch);
+    WriteLine(scratch, ";LAST FILE READ will be first file loaded");
+    WriteLine(scratch, fileLine);
+  }
+  if (!guideFound) {
+    WriteLine(scratch);
+    WriteLine(scratch, ";LAST STUDY GUIDE will be the active study guide");
+    WriteLine(scratch, guideLine);
+  }
+  FinishRewrite(config, scratch, cleanup);
+}
+
+void ToggleKeepCompiled() {
+  ScratchCleanup cleanup;
+  TextFile config;
+  TextFile scratch;
+  OpenRead(config, kConfigName);
+  CreateText(scratch, kScratchName);
+  cleanup.armed = true;
+
+  // The option flips once for every key line, so two such lines switch it back; a
+  // file without one comes out unchanged and the option keeps its value. The flag
+  // changes in memory as the lines are copied; an error stop ends the run anyway.
+  while (!AtEnd(config)) {
+    std::string line = ReadLine(config, kLineLimit);
+    if (UpperText(line).starts_with(kKeepKey)) {
+      KeepCompiled = !KeepCompiled;
+      line = KeepCompiled ? "Keep_Compiled_Study_Guides = YES" : "Keep_Compiled_Study_Guides = NO";
+    }
+    WriteLine(scratch, line);
+  }
+  FinishRewrite(config, scratch, cleanup);
+}
