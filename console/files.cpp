@@ -290,38 +290,42 @@ int OpenAs(TextFile& f, std::string_view name, Mode mode, int& err) {
   return 0;
 }
 
-void OpenOrStop(TextFile& f, std::string_view name, Mode mode, const char* verb) {
-  int err = 0;
-  const int code = OpenAs(f, name, mode, err);
-  if (code == 0) return;
+// Writes out what Write has collected: 0, or the DOS error number and the errno behind
+// it (0 for an injected fault). The buffer is empty afterwards either way.
+int FlushCode(TextFileImpl& f, int& err) {
+  err = 0;
+  if (f.buffer.empty()) return 0;
+  std::string data;
+  data.swap(f.buffer);
+  if (const int injected = CountOperation()) return injected;
+  switch (f.device) {
+    case DeviceKind::kNul:
+      return 0;
+    case DeviceKind::kCon:
+      WriteText(data);
+      return 0;
+    default:
+      break;
+  }
+  err = WriteAll(f.fd, data);
+  if (err == 0) return 0;
+  if (f.device != DeviceKind::kNone && err == EPIPE) return ioerr::kDeviceWriteFault;
+  return ErrnoToDos(err, Action::kWrite);
+}
+
+[[noreturn]] void FailWith(int code, int err, const char* verb, std::string_view name) {
   if (err != 0) Fail(code, verb, name, strerror(err));
   FailCode(code, verb, name);
 }
 
-// Writes out what Write has collected.
+void OpenOrStop(TextFile& f, std::string_view name, Mode mode, const char* verb) {
+  int err = 0;
+  if (const int code = OpenAs(f, name, mode, err)) FailWith(code, err, verb, name);
+}
+
 void Flush(TextFileImpl& f) {
-  if (f.buffer.empty()) return;
-  if (const int injected = CountOperation()) {
-    f.buffer.clear();
-    FailCode(injected, "write", f.name);
-  }
-  std::string data;
-  data.swap(f.buffer);
-  switch (f.device) {
-    case DeviceKind::kNul:
-      return;
-    case DeviceKind::kCon:
-      WriteText(data);
-      return;
-    default:
-      break;
-  }
-  if (const int err = WriteAll(f.fd, data)) {
-    const int code = f.device == DeviceKind::kNone ? ErrnoToDos(err, Action::kWrite)
-                     : err == EPIPE                ? ioerr::kDeviceWriteFault
-                                                   : ErrnoToDos(err, Action::kWrite);
-    Fail(code, "write", f.name, strerror(err));
-  }
+  int err = 0;
+  if (const int code = FlushCode(f, err)) FailWith(code, err, "write", f.name);
 }
 
 // The next character without taking it, or -1 at the end of the file.
@@ -385,30 +389,27 @@ void OpenAppend(TextFile& f, std::string_view name) {
 
 namespace {
 
-void CloseChecked(TextFile& f, bool durably) {
-  if (!f.impl) FailCode(ioerr::kFileNotOpen, "close", {});
+// Flushes, syncs when asked, and closes: 0, or the DOS error number of the first
+// failure and the errno behind it. The file is closed afterwards either way.
+int CloseCode(TextFile& f, bool durably, int& err) {
+  err = 0;
+  if (!f.impl) return ioerr::kFileNotOpen;
   TextFileImpl& impl = *f.impl;
-  const std::string name = impl.name;
-  if (impl.direction == Direction::kWrite) {
-    try {
-      Flush(impl);
-    } catch (const ProgramEnd&) {
-      CloseFile(f);
-      throw;
-    }
-  }
-  int code = CountOperation();
-  int err = 0;
+  int code = impl.direction == Direction::kWrite ? FlushCode(impl, err) : 0;
+  if (code == 0) code = CountOperation();
   if (code == 0 && durably && impl.device == DeviceKind::kNone && fsync(impl.fd) != 0) {
     err = errno;
     code = ErrnoToDos(err, Action::kWrite);
   }
   const int released = Release(impl);
   f.impl.reset();
-  if (code == 0) code = released;
-  if (code == 0) return;
-  if (err != 0) Fail(code, "close", name, strerror(err));
-  FailCode(code, "close", name);
+  return code != 0 ? code : released;
+}
+
+void CloseOrStop(TextFile& f, bool durably) {
+  const std::string name = f.impl ? f.impl->name : std::string();
+  int err = 0;
+  if (const int code = CloseCode(f, durably, err)) FailWith(code, err, "close", name);
 }
 
 // Flushes the directory entry of host path to the disk: after a rename, the new name is
@@ -438,11 +439,18 @@ std::string PathOrStop(std::string_view name, const char* verb) {
 }  // namespace
 
 void Close(TextFile& f) {
-  CloseChecked(f, false);
+  CloseOrStop(f, false);
 }
+
 void CloseDurably(TextFile& f) {
-  CloseChecked(f, true);
+  CloseOrStop(f, true);
 }
+
+int TryClose(TextFile& f) {
+  int err = 0;
+  return CloseCode(f, false, err);
+}
+
 bool IsOpen(const TextFile& f) {
   return f.impl != nullptr;
 }
@@ -505,6 +513,16 @@ void WriteLine(TextFile& f, std::string_view text) {
   impl.buffer += text;
   impl.buffer += "\r\n";
   if (impl.device == DeviceKind::kCon || impl.buffer.size() >= kBlockSize) Flush(impl);
+}
+
+int TryWrite(TextFile& f, std::string_view text) {
+  if (!f.impl) return ioerr::kFileNotOpen;
+  TextFileImpl& impl = *f.impl;
+  if (impl.direction != Direction::kWrite) return ioerr::kFileNotOpenForOutput;
+  impl.buffer += text;
+  if (impl.device != DeviceKind::kCon && impl.buffer.size() < kBlockSize) return 0;
+  int err = 0;
+  return FlushCode(impl, err);
 }
 
 int TryEraseFile(std::string_view name) {

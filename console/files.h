@@ -63,6 +63,10 @@ std::string ReadLine(TextFile& f, int n = 255);
 // Writing.
 void Write(TextFile& f, std::string_view text);
 void WriteLine(TextFile& f, std::string_view text = {});  // the text, then CR LF
+// The testing forms for a target the user named: 0 or the DOS error number. TryClose
+// closes the file in either case.
+int TryWrite(TextFile& f, std::string_view text);
+int TryClose(TextFile& f);
 
 // Whole-file operations on closed files, by DOS name.
 void EraseFile(std::string_view name);
