@@ -1,0 +1,44 @@
+// The terminal's keyboard bytes turned into DOS keys. A pure decoder: bytes go in with
+// the time they arrived, keys come out; it knows nothing of the terminal itself, so it
+// can be tested and fuzzed on its own.
+//
+// A terminal sends Esc for the Esc key, for the start of a cursor or function key
+// sequence ("\e[A") and, in front of a letter, for Alt and that letter. The decoder holds
+// an Esc (or an unfinished sequence) until the next byte tells which it was; when
+// nothing follows within the Esc timeout the held bytes are decided alone: a lone Esc is
+// the Esc key. Bytes that arrive together are never split by the timeout.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console.h"
+
+class KeyDecoder {
+ public:
+  // Long enough for the rest of a sequence sent in pieces by a slow link or a
+  // multiplexer, short enough that Esc feels immediate.
+  static constexpr std::chrono::milliseconds kEscTimeout{25};
+
+  explicit KeyDecoder(std::chrono::milliseconds escTimeout = kEscTimeout)
+      : escTimeout_(escTimeout) {}
+
+  // Takes the bytes of one read, which arrived at `now` (any steady time origin), and
+  // appends the keys they complete. Held bytes older than the timeout are decided
+  // alone first.
+  void Feed(std::string_view bytes, std::chrono::milliseconds now, std::vector<DosKey>& keys);
+  // Decides held bytes whose time is up; call it when the deadline has passed.
+  void Expire(std::chrono::milliseconds now, std::vector<DosKey>& keys);
+  // When the held bytes must be decided, or nothing when none are held.
+  std::optional<std::chrono::milliseconds> Deadline() const;
+
+ private:
+  void Decode(std::vector<DosKey>& keys, bool expired);
+
+  std::chrono::milliseconds escTimeout_;
+  std::string held_;  // bytes of an unfinished sequence or character
+  std::chrono::milliseconds lastByte_{0};
+};

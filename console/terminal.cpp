@@ -1,0 +1,359 @@
+// The console on a real terminal. The terminal is put in raw mode (keeping Ctrl-C as a
+// signal, which stands for Ctrl-Break), shown the model through the diffing renderer,
+// read through the key decoder, and given back as it was on every way out: the
+// destructor, Ctrl-C, SIGTERM and SIGHUP, and the fatal signals.
+//
+// What a signal handler touches is kept in file-level variables: the terminal settings
+// to give back and a self-pipe that tells the key loop of a resize.
+#include "console/terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#include "console/ansi_output.h"
+#include "console/keydecoder.h"
+
+namespace {
+
+// ---- State shared with the signal handlers ----
+
+termios savedTermios;  // the user's settings, given back on the way out
+termios rawTermios;
+volatile sig_atomic_t terminalTaken = 0;
+int wakePipe[2] = {-1, -1};  // a resize (or a return from a stop) writes one byte here
+
+// The restore string for a signal ending: the cursor then goes to the line under the
+// screen, so the shell's prompt comes below the last screen rather than over it.
+constexpr char kSignalRestore[] = "\e[0m\e[?7h\e[?25h\e[0 q\e[25;1H\r\n";
+
+constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
+struct sigaction previousFatal[std::size(kFatalSignals)];
+
+void WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = write(fd, data, size);
+    if (n > 0) {
+      data += n;
+      size -= static_cast<size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && errno == EAGAIN) {
+      pollfd p{fd, POLLOUT, 0};
+      poll(&p, 1, 100);
+    } else {
+      return;  // the terminal is gone; nothing more can be shown
+    }
+  }
+}
+
+// Async-signal-safe: write() and tcsetattr() only.
+void RestoreFromSignal() {
+  if (!terminalTaken) return;
+  terminalTaken = 0;
+  WriteAll(STDOUT_FILENO, kSignalRestore, sizeof kSignalRestore - 1);
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &savedTermios);
+}
+
+void OnEndSignal(int) {
+  RestoreFromSignal();
+  _exit(255);
+}
+
+void OnFatalSignal(int sig, siginfo_t* info, void*) {
+  const int savedErrno = errno;
+  RestoreFromSignal();
+  for (size_t i = 0; i < std::size(kFatalSignals); ++i)
+    if (kFatalSignals[i] == sig) sigaction(sig, &previousFatal[i], nullptr);
+  // A fault returns to the faulting instruction and strikes again under the previous
+  // action (the default, or a sanitizer's report); a sent signal has to be sent again.
+  if (info == nullptr || info->si_code <= 0) raise(sig);
+  errno = savedErrno;
+}
+
+void OnWinch(int) {
+  const int savedErrno = errno;
+  const char byte = 'w';
+  [[maybe_unused]] ssize_t n = write(wakePipe[1], &byte, 1);
+  errno = savedErrno;
+}
+
+// A stop sent from outside (Ctrl-Z itself is only a key here): give the terminal back
+// while stopped, take it again on return and have the screen repainted.
+void OnStop(int) {
+  const int savedErrno = errno;
+  const bool taken = terminalTaken;
+  RestoreFromSignal();
+  raise(SIGSTOP);
+  if (taken) {
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &rawTermios);
+    terminalTaken = 1;
+    WriteAll(STDOUT_FILENO, kTerminalStart, sizeof kTerminalStart - 1);
+    OnWinch(0);
+  }
+  errno = savedErrno;
+}
+
+void Install(int sig, void (*handler)(int)) {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(sig, &sa, nullptr);
+}
+
+void InstallHandlers() {
+  for (int sig : kEndSignals) Install(sig, OnEndSignal);
+  for (size_t i = 0; i < std::size(kFatalSignals); ++i) {
+    struct sigaction sa {};
+    sa.sa_sigaction = OnFatalSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_SIGINFO;
+    sigaction(kFatalSignals[i], &sa, &previousFatal[i]);
+  }
+  Install(SIGWINCH, OnWinch);
+  Install(SIGTSTP, OnStop);
+  // A closed pipe or printer is reported by the file services as an error, not a death.
+  Install(SIGPIPE, SIG_IGN);
+}
+
+void RemoveHandlers() {
+  for (int sig : kEndSignals) Install(sig, SIG_DFL);
+  for (size_t i = 0; i < std::size(kFatalSignals); ++i)
+    sigaction(kFatalSignals[i], &previousFatal[i], nullptr);
+  Install(SIGWINCH, SIG_DFL);
+  Install(SIGTSTP, SIG_DFL);
+}
+
+// Raw input but Ctrl-C still a signal; Ctrl-Z, Ctrl-\, Ctrl-S and Ctrl-Q come as keys.
+termios MakeRaw(const termios& t) {
+  termios raw = t;
+  raw.c_iflag &= ~(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON | IXOFF);
+  raw.c_oflag &= ~OPOST;
+  raw.c_lflag &= ~(ECHO | ECHONL | ICANON | IEXTEN);
+  raw.c_lflag |= ISIG;
+  raw.c_cflag &= ~(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VSUSP] = _POSIX_VDISABLE;
+  raw.c_cc[VQUIT] = _POSIX_VDISABLE;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  return raw;
+}
+
+std::chrono::milliseconds Now() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now().time_since_epoch());
+}
+
+std::string TermName() {
+  const char* term = std::getenv("TERM");
+  return term != nullptr ? term : "";
+}
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The length the Linux console gives a bell whose tone's length is not known yet.
+constexpr int kDefaultBellMs = 100;
+
+class TerminalConsole : public ConsoleBackend {
+ public:
+  explicit TerminalConsole(const std::string& term)
+      : linuxConsole_(term == "linux"),
+        monochrome_(term.find("-mono") != std::string::npos || EndsWith(term, "-m")),
+        renderer_(linuxConsole_) {
+    rawTermios = MakeRaw(savedTermios);
+    InstallHandlers();
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &rawTermios);
+    terminalTaken = 1;
+    Send(kTerminalStart);
+    ReadSize();
+  }
+
+  ~TerminalConsole() override {
+    // The last screen stays standing, with the cursor where the program left it.
+    if (!TooSmall()) Present();
+    std::string out =
+        TooSmall() ? std::string(kSignalRestore) : TerminalLeave(Screen.curX, Screen.curY);
+    if (linuxConsole_) out += "\e[10]\e[11]";  // the bell's own pitch and length again
+    terminalTaken = 0;
+    Send(out);
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &savedTermios);
+    RemoveHandlers();
+  }
+
+  void Present() override {
+    if (TooSmall()) {
+      if (!noticeShown_) Send(renderer_.RenderSizeNotice(cols_, rows_));
+      noticeShown_ = true;
+    } else {
+      Send(renderer_.Render(Screen, cols_));
+    }
+    Screen.hints.clear();
+  }
+
+  DosKey ReadKey() override {
+    RingBell(kDefaultBellMs);
+    Present();
+    for (;;) {
+      if (!keys_.empty()) {
+        const DosKey key = keys_.front();
+        keys_.pop_front();
+        // Ctrl-C as a byte (the line discipline normally makes it a signal).
+        if (key.code == 3) throw ProgramEnd{255};
+        return key;
+      }
+      WaitForInput();
+    }
+  }
+
+  void StartTone(int hz) override {
+    if (hz <= 0) return StopTone();
+    // A terminal has one sound: the bell rings once when a tone starts after silence,
+    // and a change of pitch within the sound adds nothing.
+    if (!toneOn_) {
+      bellPending_ = true;
+      toneHz_ = hz;
+    }
+    toneOn_ = true;
+  }
+
+  void StopTone() override {
+    RingBell(kDefaultBellMs);
+    toneOn_ = false;
+  }
+
+  void Pause(int ms) override {
+    Present();
+    // The bell waits for the first pause, which tells the Linux console its length.
+    RingBell(std::max(ms, 1));
+    const auto until = Now() + std::chrono::milliseconds(ms);
+    for (;;) {
+      const auto left = until - Now();
+      if (left.count() <= 0) return;
+      // Keys typed meanwhile stay in the terminal's queue for the next read.
+      pollfd p{wakePipe[0], POLLIN, 0};
+      const int r = poll(&p, 1, static_cast<int>(left.count()));
+      if (r > 0) Resized();
+    }
+  }
+
+  bool IsMonochrome() override { return monochrome_; }
+  uint8_t InitialAttribute() override { return 7; }
+
+ private:
+  bool TooSmall() const { return cols_ < kScreenCols || rows_ < kScreenRows; }
+
+  void Send(const std::string& bytes) { WriteAll(STDOUT_FILENO, bytes.data(), bytes.size()); }
+
+  void RingBell(int ms) {
+    if (!bellPending_) return;
+    bellPending_ = false;
+    std::string out;
+    if (linuxConsole_)
+      out = "\e[10;" + std::to_string(toneHz_) + "]\e[11;" + std::to_string(ms) + "]";
+    Send(out + "\a");
+  }
+
+  void ReadSize() {
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+      cols_ = ws.ws_col;
+      rows_ = ws.ws_row;
+    } else {
+      cols_ = kScreenCols;  // a terminal that does not say: take it to be the right size
+      rows_ = kScreenRows;
+    }
+  }
+
+  // After a resize (or a return from a stop) the terminal's contents are not known:
+  // everything is painted again, or the notice shown while it is too small.
+  void Resized() {
+    char drain[64];
+    while (read(wakePipe[0], drain, sizeof drain) > 0) {
+    }
+    ReadSize();
+    renderer_.Invalidate();
+    noticeShown_ = false;
+    Present();
+  }
+
+  // Waits for bytes, a resize or the end of a held Esc, and decodes what came.
+  void WaitForInput() {
+    int timeout = -1;
+    if (const auto deadline = decoder_.Deadline())
+      timeout = static_cast<int>(std::max<int64_t>((*deadline - Now()).count(), 1));
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
+    const int r = poll(fds, 2, timeout);
+    if (r < 0) return;  // EINTR: look again
+    std::vector<DosKey> keys;
+    if (fds[1].revents & POLLIN) Resized();
+    if (fds[0].revents & POLLIN) {
+      char buf[256];
+      const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+      if (n > 0) {
+        decoder_.Feed(std::string_view(buf, static_cast<size_t>(n)), Now(), keys);
+      } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+        throw ProgramEnd{255};  // the terminal hung up: end as Ctrl-Break does
+      }
+    } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+      throw ProgramEnd{255};
+    }
+    decoder_.Expire(Now(), keys);
+    // Keys pressed while the size notice shows are dropped: the user cannot see what
+    // they would do.
+    if (!TooSmall()) keys_.insert(keys_.end(), keys.begin(), keys.end());
+  }
+
+  bool linuxConsole_;
+  bool monochrome_;
+  AnsiRenderer renderer_;
+  KeyDecoder decoder_;
+  std::deque<DosKey> keys_;
+  int cols_ = kScreenCols, rows_ = kScreenRows;
+  bool noticeShown_ = false;
+  bool toneOn_ = false, bellPending_ = false;
+  int toneHz_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<ConsoleBackend> OpenTerminalConsole(std::string& why) {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    why = "standard input and output must be a terminal";
+    return nullptr;
+  }
+  if (terminalTaken) {
+    why = "the terminal is already in use";
+    return nullptr;
+  }
+  if (tcgetattr(STDIN_FILENO, &savedTermios) != 0) {
+    why = std::string("cannot read the terminal's settings: ") + std::strerror(errno);
+    return nullptr;
+  }
+  if (wakePipe[0] < 0) {
+    if (pipe(wakePipe) != 0) {
+      why = std::string("cannot make a pipe: ") + std::strerror(errno);
+      return nullptr;
+    }
+    for (int fd : wakePipe) {
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+      fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+  }
+  return std::make_unique<TerminalConsole>(TermName());
+}
