@@ -122,6 +122,8 @@ int ErrnoToDos(int err, Action action, const std::string& path = {}) {
       return ioerr::kOutOfMemory;
     case EPIPE:
       return ioerr::kDeviceWriteFault;
+    case EIO:
+      return action == Action::kRead ? ioerr::kDiskReadError : ioerr::kDiskWriteError;
     default:
       if (action == Action::kRead) return ioerr::kDiskReadError;
       if (action == Action::kWrite) return ioerr::kDiskWriteError;
@@ -226,6 +228,8 @@ TextFileImpl& OpenFileOrStop(TextFile& f, Direction wanted) {
 // number, the errno behind it (0 when none) and f closed.
 enum class Mode { kRead, kCreate, kAppend };
 
+// A file variable that is still open is let go first, as a fresh open in DOS would have
+// re-used it; the program always closes before it re-opens, so nothing is lost.
 int OpenAs(TextFile& f, std::string_view name, Mode mode, int& err) {
   err = 0;
   CloseFile(f);
@@ -557,7 +561,11 @@ void RenameFile(std::string_view from, std::string_view to) {
     else
       err = errno;
   }
-  FailErrno(err, Action::kRename, "rename", from, err == EEXIST ? target : source);
+  // ENOENT may come from either side: a missing source file, or a missing directory on
+  // the target's side.
+  struct stat st;
+  const bool sourceThere = lstat(source.c_str(), &st) == 0;
+  FailErrno(err, Action::kRename, "rename", from, sourceThere ? target : source);
 }
 
 void ReplaceFile(std::string_view scratch, std::string_view target) {

@@ -55,7 +55,8 @@ bool IsOpen(const TextFile& f);
 // Reading. ReadText copies at most n characters of the current line and stops before
 // the line end; ReadLine does that and then skips the rest of the line.
 std::string ReadText(TextFile& f, int n);
-uint8_t ReadChar(TextFile& f);  // 26 at the end of the file
+// 26 at the end of the file; 13 at a line end, which stays in place for SkipLine.
+uint8_t ReadChar(TextFile& f);
 void SkipLine(TextFile& f);
 bool AtEnd(TextFile& f);
 std::string ReadLine(TextFile& f, int n = 255);
@@ -88,7 +89,7 @@ bool FindFirst(std::string_view pattern, FindState& state, std::string& name);
 bool FindNext(FindState& state, std::string& name);
 
 // The host path that a DOS name stands for (existing parts matched without regard to
-// case); empty for a device name.
+// case); empty for a device name and for a name with a drive prefix.
 std::string HostPath(std::string_view name);
 
 // The I/O error stop: writes "Runtime error N" at the cursor and, on the next line, the

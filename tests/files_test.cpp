@@ -308,6 +308,15 @@ TEST_F(FilesTest, ErrorNumbers) {
          });
        },
        15},
+      {"name too long",
+       [] {
+         TextFile f;
+         return TryCreateText(f, std::string(300, 'N'));
+       },
+       3},
+      {"rename into a missing directory",
+       [] { return StopCode([] { RenameFile("PLAIN.TXT", "NODIR\\P.TXT"); }); }, 3},
+      {"rename a device", [] { return StopCode([] { RenameFile("NUL", "X.TXT"); }); }, 5},
       {"erase a missing file", [] { return TryEraseFile("NOFILE.TXT"); }, 2},
       {"erase in a missing directory", [] { return TryEraseFile("NODIR\\X.TXT"); }, 3},
       {"erase a directory", [] { return TryEraseFile("SUB"); }, 5},
@@ -534,6 +543,32 @@ TEST_F(FilesTest, InjectedFaultsInTheTestingForms) {
   EXPECT_EQ(FileOperations(), 0);
   EXPECT_TRUE(FileExists("HERE.TXT"));
   EXPECT_EQ(FileOperations(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The export reports a failed write inside its box instead of stopping the run.
+TEST_F(FilesTest, TestingWriteAndCloseGiveTheErrorNumber) {
+  TextFile f;
+  ASSERT_EQ(TryCreateText(f, "/dev/full"), 0);
+  EXPECT_EQ(TryWrite(f, "a short line\r\n"), 0);  // still in the buffer
+  EXPECT_EQ(TryClose(f), 101);
+  EXPECT_FALSE(IsOpen(f));
+  EXPECT_EQ(TryWrite(f, "x"), 103);
+  EXPECT_EQ(TryClose(f), 103);
+
+  ASSERT_EQ(TryCreateText(f, "/dev/full"), 0);
+  int code = 0;
+  for (int i = 0; i < 1000 && code == 0; ++i) code = TryWrite(f, std::string(200, 'x'));
+  EXPECT_EQ(code, 101) << "a full buffer is written out, and fails, before the close";
+  TryClose(f);
+
+  ASSERT_EQ(TryCreateText(f, "OK.TXT"), 0);
+  EXPECT_EQ(TryWrite(f, "kept\r\n"), 0);
+  EXPECT_EQ(TryClose(f), 0);
+  EXPECT_EQ(Get("OK.TXT"), "kept\r\n");
 }
 
 }  // namespace
