@@ -1,0 +1,125 @@
+// W in the pager: writes the loaded document to a file or device that the user names.
+// The document's file is read again, not the lines in memory, and each of its lines is
+// written less its marker column. Printers and serial lines get a closing form feed.
+//
+// Two guards keep the user's files safe. A target that is the document's own file is
+// refused before anything is created, since creating it would empty it before it is
+// read. A target that cannot be created or written is reported inside the box with the
+// study guide dialogues' error messages and warning, and the pager comes back; the run
+// goes on. Only the document file itself failing to open still ends the run with the
+// file services' error stop: that file was just shown, so its loss is no user mistake.
+#include "reader/export.h"
+
+#include <sys/stat.h>
+
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/files.h"
+#include "console/helpers.h"
+#include "console/lineedit.h"
+#include "shell/globals.h"
+
+namespace {
+
+constexpr int kBoxWidth = 50;
+constexpr int kLineLimit = 255;
+constexpr int kFieldWidth = 30;
+
+void DrawExportBox() {
+  DrawBox(14, 7, 65, 17);
+  SetWindow(15, 9, 64, 17);
+  ClearWindow();
+  MoveCursor(1, 2);
+  WriteText(CenterText("Write Current Sorvel File", kBoxWidth));
+  MoveCursor(2, 3);
+  WriteText(RepeatChar(48, '\xC4'));
+  MoveCursor(1, 4);
+  WriteText(CenterText("VALID DOS filename to write to disk,", kBoxWidth));
+  MoveCursor(1, 5);
+  WriteText(CenterText("or the location of your printer", kBoxWidth));
+  MoveCursor(1, 6);
+  WriteText(CenterText("(ie. PRN, LPT1, LPT2, COM1, COM2, etc.)", kBoxWidth));
+  MoveCursor(5, 8);
+  WriteText("Write to: ");
+}
+
+// Row 2 of the box cleared and the text written there blinking, centred in the box.
+void ShowBoxMessage(std::string_view text) {
+  MoveCursor(1, 2);
+  ClearToEndOfLine();
+  SetForeground(NormalColor + 128);
+  WriteText(CenterText(text, kBoxWidth));
+  SetForeground(NormalColor);
+}
+
+// True when the target is the document's own file: the same host path once both names
+// went through the case-insensitive mapping, or the same file reached another way (a
+// link, "." or ".." in the name), which only the file's identity tells. Device names
+// have no host path and never match.
+bool IsDocumentFile(std::string_view target) {
+  const std::string targetPath = HostPath(target);
+  const std::string docPath = HostPath(DocPath);
+  if (targetPath.empty() || docPath.empty()) return false;
+  if (targetPath == docPath) return true;
+  struct stat a {};
+  struct stat b {};
+  return stat(targetPath.c_str(), &a) == 0 && stat(docPath.c_str(), &b) == 0 &&
+         a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Copies the document to the open target; 0 or the DOS error number of the first
+// failed write. The document is read with the stopping operations. The message stays
+// blinking until the pager redraws.
+int CopyDocument(TextFile& target, bool formFeed) {
+  TextFile document;
+  OpenRead(document, DocPath);
+  ShowBoxMessage("*** Writing Sorvel File ***");
+  int code = 0;
+  while (code == 0 && !AtEnd(document)) {
+    const std::string line = ReadLine(document, kLineLimit);
+    code = TryWrite(target, (line.empty() ? line : line.substr(1)) + "\r\n");
+  }
+  Close(document);
+  if (code == 0 && formFeed) code = TryWrite(target, "\f\r\n");
+  return code;
+}
+
+}  // namespace
+
+void ExportDocument() {
+  DrawExportBox();
+  std::string target;
+  EditLine(15, 8, kFieldWidth, target);
+  target = UpperText(target);
+  // Esc leaves the field empty too. CON would write over the screen itself.
+  if (target.empty() || target == "CON") return;
+
+  if (IsDocumentFile(target)) {
+    ShowBoxMessage("*** CANNOT WRITE A FILE ONTO ITSELF ***");
+    ErrorBeep();
+    // The pager redraws at once when the export returns; the pause keeps the refusal
+    // on the screen long enough to be read.
+    Pause(2000);
+    return;
+  }
+
+  TextFile out;
+  int code = TryCreateText(out, target);
+  if (code == 0) {
+    code = CopyDocument(out, GetsFormFeed(target));
+    // Closing flushes the last of the text, so a full disk or a missing printer may
+    // only show here. After a failed write the file is still closed, and the part
+    // already written stays: nothing that was on the disk before is erased.
+    const int closeCode = TryClose(out);
+    if (code == 0) code = closeCode;
+  }
+  if (code != 0) {
+    ShowBoxMessage(SaveErrorMessage(code));
+    GiveWarning();
+    return;
+  }
+  Pause(2000);
+  ErrorBeep();
+}
