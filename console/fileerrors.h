@@ -1,0 +1,21 @@
+// What the file services share about failing: the DOS error number for a system error,
+// the error stop for an operation that failed, and the count of operations that the
+// fault injection of the tests works on.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+enum class FileAction { kOpen, kRead, kWrite, kRename };
+
+// Counts one file operation; the DOS error number to fail it with when a test injected
+// a fault for it, else 0.
+int CountFileOperation();
+
+// The DOS error number for errno err. For ENOENT, path (a host path) decides between 2
+// (the file is missing) and 3 (a directory above it is).
+int ErrnoToDos(int err, FileAction action, const std::string& path = {});
+
+// The I/O error stop for an operation: "sorvel: cannot VERB NAME: reason", the reason
+// being the system's for err, or the DOS error's own when err is 0.
+[[noreturn]] void FailFileOperation(int code, int err, const char* verb, std::string_view name);
