@@ -1,0 +1,254 @@
+// Turning Nave's topics into Sorvel's index term list and topical index.
+#include "data/builder/nave_index.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+#include "data/builder/books.h"
+
+namespace {
+
+bool IsLetter(char c) {
+  return std::isalpha(static_cast<unsigned char>(c)) != 0;
+}
+char Lower(char c) {
+  return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+char Upper(char c) {
+  return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
+
+std::string LowerText(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = Lower(c);
+  return out;
+}
+
+// Words that stay in lower case inside a term, as in titles.
+const char* const kSmallWords[] = {"a",    "an", "and", "as", "at",  "by", "for",  "from", "in",
+                                   "into", "of", "on",  "or", "the", "to", "unto", "upon", "with"};
+
+bool IsSmallWord(std::string_view lowerWord) {
+  for (const char* w : kSmallWords)
+    if (lowerWord == w) return true;
+  return false;
+}
+
+// Topics kept although their names are names; see the rule in the header.
+const char* const kKeptNames[] = {"JESUS, THE CHRIST"};
+
+bool IsKeptName(std::string_view name) {
+  for (const char* n : kKeptNames)
+    if (name == n) return true;
+  return false;
+}
+
+// A positive decimal number (up to 4 digits) making up all of text.
+int ParseCount(std::string_view text) {
+  if (text.empty() || text.size() > 4) return 0;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return 0;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+// Splits text into words of letters; a hyphen between two letters joins them ("Beth-el"
+// is one word, "bethel"). Calls f with each word in lower case and whether its first
+// letter is a capital and whether it is all lower case.
+template <typename F>
+void ForEachWord(std::string_view text, F f) {
+  size_t i = 0;
+  while (i < text.size()) {
+    if (!IsLetter(text[i])) {
+      ++i;
+      continue;
+    }
+    std::string word;
+    bool allLower = true;
+    const bool capital = std::isupper(static_cast<unsigned char>(text[i])) != 0;
+    while (i < text.size()) {
+      if (IsLetter(text[i])) {
+        if (std::isupper(static_cast<unsigned char>(text[i]))) allLower = false;
+        word += Lower(text[i++]);
+      } else if (text[i] == '-' && i + 1 < text.size() && IsLetter(text[i + 1]) && !word.empty()) {
+        ++i;
+      } else {
+        break;
+      }
+    }
+    f(word, capital, allLower);
+  }
+}
+
+// Drops what may not end a cut term: blanks, punctuation, an unclosed bracket's part and
+// connective words.
+void TrimCutTerm(std::string& term) {
+  for (;;) {
+    size_t open = std::count(term.begin(), term.end(), '(');
+    size_t close = std::count(term.begin(), term.end(), ')');
+    if (open > close) term.erase(term.rfind('('));
+    while (!term.empty() && std::string_view(" ,;:-(").find(term.back()) != std::string::npos)
+      term.pop_back();
+    size_t blank = term.rfind(' ');
+    if (blank != std::string::npos && IsSmallWord(LowerText(term.substr(blank + 1)))) {
+      term.erase(blank);
+      continue;
+    }
+    return;
+  }
+}
+
+}  // namespace
+
+std::optional<VerseId> ParseOsisStart(std::string_view osisRef) {
+  std::string_view start = osisRef.substr(0, osisRef.find('-'));
+  size_t dot1 = start.find('.');
+  if (dot1 == std::string_view::npos) return std::nullopt;
+  int book = BookNumberFromOsis(start.substr(0, dot1));
+  if (book == 0) return std::nullopt;
+  std::string_view rest = start.substr(dot1 + 1);
+  size_t dot2 = rest.find('.');
+  int chapter = ParseCount(rest.substr(0, dot2));
+  int verse = dot2 == std::string_view::npos ? 1 : ParseCount(rest.substr(dot2 + 1));
+  if (chapter == 0 || verse == 0) return std::nullopt;
+  return VerseId{book, chapter, verse};
+}
+
+std::vector<NaveTopic> ParseNaveDump(std::string_view dump) {
+  std::vector<NaveTopic> topics;
+  const std::string_view attr = "osisRef=\"";
+  size_t start = 0;
+  while (start < dump.size()) {
+    size_t end = dump.find('\n', start);
+    if (end == std::string_view::npos) end = dump.size();
+    std::string_view line = dump.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.substr(0, 3) == "$$$") {
+      topics.push_back({std::string(line.substr(3)), {}});
+      continue;
+    }
+    if (topics.empty()) continue;
+    for (size_t at = line.find(attr); at != std::string_view::npos; at = line.find(attr, at)) {
+      at += attr.size();
+      size_t close = line.find('"', at);
+      if (close == std::string_view::npos) break;
+      topics.back().refs.emplace_back(line.substr(at, close - at));
+      at = close;
+    }
+  }
+  return topics;
+}
+
+std::string ReadableTermName(std::string_view naveName) {
+  std::string name(naveName);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  while (!name.empty() && name.front() == ' ') name.erase(name.begin());
+  std::string out;
+  bool firstWord = true;
+  size_t i = 0;
+  while (i < name.size()) {
+    if (!IsLetter(name[i])) {
+      out += name[i++];
+      continue;
+    }
+    size_t j = i;
+    while (j < name.size() && (IsLetter(name[j]) || name[j] == '\'')) ++j;
+    std::string word = LowerText(name.substr(i, j - i));
+    if (!(IsSmallWord(word) && !firstWord)) word[0] = Upper(word[0]);
+    out += word;
+    firstWord = false;
+    i = j;
+  }
+  if (out.size() > static_cast<size_t>(kTermWidth)) {
+    size_t cut = static_cast<size_t>(kTermWidth);
+    while (cut > 0 && out[cut] != ' ') --cut;  // out[cut] is the character after the piece
+    out.erase(cut == 0 ? kTermWidth : cut);
+    // A pair cut in half ("Amusements and Worldly") reads better as its first part.
+    size_t pair = out.rfind(" and ");
+    if (pair != std::string::npos) out.erase(pair);
+    TrimCutTerm(out);
+  }
+  return out;
+}
+
+WordCases CollectWordCases(const std::vector<Verse>& verses) {
+  WordCases words;
+  for (const Verse& v : verses)
+    ForEachWord(v.text, [&](const std::string& w, bool capital, bool allLower) {
+      WordCase& wc = words[w];
+      if (allLower) wc.lower = true;
+      if (capital) wc.capital = true;
+    });
+  return words;
+}
+
+bool IsProperName(std::string_view naveName, const WordCases& words) {
+  bool proper = false;
+  ForEachWord(naveName, [&](const std::string& w, bool, bool) {
+    auto it = words.find(w);
+    if (it != words.end() && it->second.capital && !it->second.lower) proper = true;
+  });
+  return proper;
+}
+
+std::vector<VerseId> TopicEntries(const NaveTopic& topic, const std::vector<Verse>& verses) {
+  std::set<VerseId> found;
+  for (const std::string& ref : topic.refs) {
+    std::optional<VerseId> id = ParseOsisStart(ref);
+    if (id && VerseExists(verses, *id)) found.insert(*id);
+  }
+  return {found.begin(), found.end()};
+}
+
+std::vector<IndexTerm> SelectIndexTerms(const std::vector<NaveTopic>& topics,
+                                        const std::vector<Verse>& verses, const WordCases& words,
+                                        int maxTerms) {
+  struct Candidate {
+    const NaveTopic* topic;
+    std::vector<VerseId> entries;
+  };
+  std::vector<Candidate> candidates;
+  for (const NaveTopic& t : topics) {
+    if (IsProperName(t.name, words) && !IsKeptName(t.name)) continue;
+    std::vector<VerseId> entries = TopicEntries(t, verses);
+    if (!entries.empty()) candidates.push_back({&t, std::move(entries)});
+  }
+  std::stable_sort(candidates.begin(), candidates.end(),
+                   [](const Candidate& a, const Candidate& b) {
+                     if (a.entries.size() != b.entries.size())
+                       return a.entries.size() > b.entries.size();
+                     return a.topic->name < b.topic->name;
+                   });
+  std::vector<IndexTerm> terms;
+  std::set<std::string> taken;  // lower-cased terms
+  for (Candidate& c : candidates) {
+    if (static_cast<int>(terms.size()) >= maxTerms) break;
+    std::string term = ReadableTermName(c.topic->name);
+    if (term.empty() || !taken.insert(LowerText(term)).second) continue;
+    terms.push_back({term, std::move(c.entries)});
+  }
+  std::sort(terms.begin(), terms.end(), [](const IndexTerm& a, const IndexTerm& b) {
+    std::string la = LowerText(a.term), lb = LowerText(b.term);
+    return la != lb ? la < lb : a.term < b.term;
+  });
+  return terms;
+}
+
+std::string IndexEntryLine(const VerseId& id) {
+  return std::to_string(id.book) + ": " + std::to_string(id.chapter) + ": " +
+         std::to_string(id.verse);
+}
+
+std::vector<std::string> IndexFileLines(const std::vector<IndexTerm>& terms) {
+  std::vector<std::string> lines;
+  for (const IndexTerm& t : terms) {
+    lines.push_back("index=" + t.term);
+    for (const VerseId& id : t.entries) lines.push_back(IndexEntryLine(id));
+    lines.emplace_back();
+  }
+  return lines;
+}
