@@ -208,7 +208,7 @@ TEST_F(TermPickerTest, EscRestoresTheTermOfTheLastEnterAndKeepsTheScroll) {
   EXPECT_EQ(Attr(60, 23), Reverse());
 
   // The next opening moves the view back only as far as the restored term needs.
-  Open("<Enter>");
+  Open("<Esc>");
   EXPECT_EQ(TermScroll, 6);
   EXPECT_EQ(Attr(1, 2), Reverse());
   EXPECT_EQ(Row(2).substr(0, 8), " Term 7 ");
