@@ -1,5 +1,7 @@
 // Tests of the error numbers, the I/O error stop, the testing forms of writing and
 // closing, and the fault injection switch.
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <string>
@@ -264,6 +266,32 @@ TEST_F(FilesTest, TestingWriteAndCloseGiveTheErrorNumber) {
   EXPECT_EQ(TryWrite(f, "kept\r\n"), 0);
   EXPECT_EQ(TryClose(f), 0);
   EXPECT_EQ(Get("OK.TXT"), "kept\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FilesTest, NoDescriptorLeftIsTooManyOpenFiles) {
+  Put("a.txt", "x");
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  // The lowest free descriptor becomes the limit, so the next open has none left.
+  const int probe = open("/dev/null", O_RDONLY);
+  ASSERT_GE(probe, 0);
+  close(probe);
+  rlimit tight = saved;
+  tight.rlim_cur = static_cast<rlim_t>(probe);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+  TextFile f;
+  const int create = TryCreateText(f, "B.TXT");
+  const int read = StopCode([] {
+    TextFile g;
+    OpenRead(g, "A.TXT");
+  });
+  setrlimit(RLIMIT_NOFILE, &saved);
+  EXPECT_EQ(create, 4);
+  EXPECT_EQ(read, 4);
 }
 
 }  // namespace

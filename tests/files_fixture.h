@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/console.h"
 #include "console/files.h"
@@ -52,6 +53,15 @@ class FilesTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   static bool Has(const std::string& path) { return std::filesystem::exists(path); }
+  // Every line of a file as ReadLine gives them, until AtEnd.
+  static std::vector<std::string> ReadAllLines(const std::string& name) {
+    TextFile f;
+    OpenRead(f, name);
+    std::vector<std::string> lines;
+    while (!AtEnd(f)) lines.push_back(ReadLine(f));
+    Close(f);
+    return lines;
+  }
 
   std::string dir;
   std::filesystem::path oldCwd;
