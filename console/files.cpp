@@ -87,12 +87,12 @@ TextFileImpl& OpenFileOrStop(TextFile& f, Direction wanted) {
   return *f.impl;
 }
 
-// Opens name for reading, writing (emptied) or appending. 0 and f open, or the DOS error
-// number, the errno behind it (0 when none) and f closed.
 enum class Mode { kRead, kCreate, kAppend };
 
-// A file variable that is still open is let go first, as a fresh open in DOS would have
-// re-used it; the program always closes before it re-opens, so nothing is lost.
+// Opens name for reading, writing (emptied) or appending. 0 and f open, or the DOS error
+// number, the errno behind it (0 when none) and f closed. A file variable that is still
+// open is let go first, as a fresh open in DOS re-used it; the program always closes
+// before it re-opens, so nothing is lost.
 int OpenAs(TextFile& f, std::string_view name, Mode mode, int& err) {
   err = 0;
   CloseFile(f);
