@@ -68,19 +68,18 @@ std::string ReadTitle(TextFile& in) {
   return {};
 }
 
-// The save before a remove. False when the file could not be made; the reason is shown.
+// The save before a remove. False when the file could not be made or written; the
+// reason is shown and the guide stays, since the user asked for a copy first.
 bool SaveGuide(int n, const std::string& name) {
   TextFile out;
-  if (const int code = TryCreateText(out, name)) {
-    ShowBlinking(22, SaveErrorMessage(code));
-    GiveWarning();
-    return false;
+  int code = TryCreateText(out, name);
+  if (code == 0) {
+    ShowBlinking(22, "*** SAVING YOUR STUDY GUIDE ***");
+    PresentScreen();
+    code = FinishGuideFile(out, WriteGuideText(out, n));
   }
-  ShowBlinking(22, "*** SAVING YOUR STUDY GUIDE ***");
-  PresentScreen();
-  WriteGuideText(out, n);
-  Close(out);
-  return true;
+  if (code != 0) ShowSaveError(22, code);
+  return code == 0;
 }
 
 // The title list without line n, every other line copied whole. The copy reaches the

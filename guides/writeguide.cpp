@@ -36,12 +36,25 @@ std::string OptionQuestion() {
 
 }  // namespace
 
-void WriteGuideText(TextFile& out, int guide) {
-  WriteLine(out, GuideTitleAt(guide));
+int WriteGuideText(TextFile& out, int guide) {
+  int code = TryWrite(out, GuideTitleAt(guide) + "\r\n");
   TextFile source;
   OpenRead(source, IntToText(guide) + ".sgl");
-  while (!AtEnd(source)) WriteLine(out, ReadLine(source, 255));
+  while (code == 0 && !AtEnd(source)) code = TryWrite(out, ReadLine(source, 255) + "\r\n");
   Close(source);
+  return code;
+}
+
+int FinishGuideFile(TextFile& out, int code) {
+  const int closeCode = TryClose(out);
+  return code != 0 ? code : closeCode;
+}
+
+void ShowSaveError(int row, int code) {
+  MoveCursor(1, row);
+  ClearToEndOfLine();
+  ShowBlinking(row, SaveErrorMessage(code));
+  GiveWarning();
 }
 
 void WriteGuide() {
@@ -59,21 +72,24 @@ void WriteGuide() {
   // CON would write the guide over the dialogue itself.
   if (name.empty() || name == "CON" || LastEditKey == 27) return;
 
-  // A target that cannot be made (a missing directory, a printer that is not there) is
-  // told as the save before a remove tells it, where the writing message would stand.
+  // A target that cannot be made or written (a missing directory, a full disk, a
+  // printer that is not there) is told as the save before a remove tells it, where the
+  // writing message stands.
   TextFile target;
-  if (const int code = TryCreateText(target, name)) {
-    ShowBlinking(24, SaveErrorMessage(code));
-    GiveWarning();
-    return;
+  int code = TryCreateText(target, name);
+  if (code == 0) {
+    ShowBlinking(24, "*** WRITING YOUR STUDY GUIDE ***");
+    PresentScreen();
+    code = WriteGuideText(target, n);
+    // The device test is a substring test of the device list, so plain files named
+    // COM, A or T1 get the form feed too, and LPT4 and NUL do not.
+    if (code == 0 && GetsFormFeed(name))
+      code = TryWrite(target, std::string(1, kFormFeed) + "\r\n");
+    // Closing flushes the last of the text, so a full disk or a failing printer may
+    // only show here.
+    code = FinishGuideFile(target, code);
   }
-  ShowBlinking(24, "*** WRITING YOUR STUDY GUIDE ***");
-  PresentScreen();
-  WriteGuideText(target, n);
-  // The device test is a substring test of the device list, so plain files named COM,
-  // A or T1 get the form feed too, and LPT4 and NUL do not.
-  if (GetsFormFeed(name)) WriteLine(target, std::string(1, kFormFeed));
-  Close(target);
+  if (code != 0) ShowSaveError(24, code);
 }
 
 void GuideOptions() {
