@@ -50,19 +50,22 @@ const std::array<TermKeyRow, 18> kTermKeys = {{
     {scan::kHome,  [](const View& v) { return v.s != 1; },       [](View& v) { v.f = 0; v.s = 1; }},
     // last cell, then last term
     {scan::kEnd,   [](const View& v) { return v.s != v.f + 66; }, [](View& v) { v.s = v.f + 66; }},
-    {scan::kEnd,   [](const View& v) { return v.s != v.n; },      [](View& v) { v.s = v.n; v.f = v.n - 66; }},
+    {scan::kEnd,   [](const View& v) { return v.s != v.n; },
+                   [](View& v) { v.s = v.n; v.f = v.n - 66; }},
     {scan::kUp,    [](const View& v) { return v.s > 1; },   [](View& v) { v.s -= 1; }},
     {scan::kDown,  [](const View& v) { return v.s < v.n; }, [](View& v) { v.s += 1; }},
     // tops of the third, second and first column, then a column's worth up
     {scan::kPgUp,  [](const View& v) { return v.s > v.f + 45; }, [](View& v) { v.s = v.f + 45; }},
     {scan::kPgUp,  [](const View& v) { return v.s > v.f + 23; }, [](View& v) { v.s = v.f + 23; }},
     {scan::kPgUp,  [](const View& v) { return v.s > v.f + 1; },  [](View& v) { v.s = v.f + 1; }},
-    {scan::kPgUp,  [](const View&) { return true; },             [](View& v) { v.s = std::max(v.s - 22, 1); }},
+    {scan::kPgUp,  [](const View&) { return true; },
+                   [](View& v) { v.s = std::max(v.s - 22, 1); }},
     // bottoms of the first, second and third column, then a column's worth down
     {scan::kPgDn,  [](const View& v) { return v.s < v.f + 22; }, [](View& v) { v.s = v.f + 22; }},
     {scan::kPgDn,  [](const View& v) { return v.s < v.f + 44; }, [](View& v) { v.s = v.f + 44; }},
     {scan::kPgDn,  [](const View& v) { return v.s < v.f + 66; }, [](View& v) { v.s = v.f + 66; }},
-    {scan::kPgDn,  [](const View&) { return true; },             [](View& v) { v.s = std::min(v.s + 22, v.n); }},
+    {scan::kPgDn,  [](const View&) { return true; },
+                   [](View& v) { v.s = std::min(v.s + 22, v.n); }},
     // same row one column to the left, scrolling back a column at the left edge
     {scan::kLeft,  [](const View& v) { return v.s > v.f + 22; }, [](View& v) { v.s -= 22; }},
     {scan::kLeft,  [](const View& v) { return v.s > 22; },
