@@ -186,6 +186,16 @@ int ScenarioTest::Run(std::string_view keys) {
   return RunProgram();
 }
 
+void ScenarioTest::RunToPrompt(std::string_view keys) {
+  con->Keys(keys);
+  try {
+    const int code = RunProgram();
+    ADD_FAILURE() << "the run ended with exit code " << code << " instead of waiting for a key";
+  } catch (const ScriptExhausted&) {
+    // the prompt the test wanted to reach
+  }
+}
+
 std::string ScenarioTest::Row(int row) const {
   return con->Row(row);
 }

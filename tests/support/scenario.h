@@ -46,6 +46,10 @@ class ScenarioTest : public ::testing::Test {
   // Runs the whole program with the given keys (headless.h syntax); returns its exit
   // code. A scenario that runs out of keys fails the test.
   int Run(std::string_view keys);
+  // Runs the whole program with the given keys until it waits for one more, so that the
+  // screen and the global state can be read as the user sees them at that prompt. Fails
+  // the test if the run ends instead.
+  void RunToPrompt(std::string_view keys);
 
   // Screen row (1-based) with trailing blanks cut, and the attribute of a cell.
   std::string Row(int row) const;
