@@ -184,6 +184,8 @@ void DrawPage() {
   // A page start near the end of the document runs out of lines before row 23: the
   // rows below are blanked and PageBottom is the lowest line written, so the keys that
   // compare it with LastNode see that nothing lies further down.
+  // A screen that replaced the document without naming a line gets its first line.
+  if (PageStart == nullptr) PageStart = FirstLine();
   PageTop = PageStart;
   LineNode* node = PageStart;
   for (int row = 1; row <= kPageLines; ++row) {
