@@ -249,6 +249,51 @@ TEST_F(ExportTest, TargetsThatCannotBeWrittenAreReportedAndTheRunGoesOn) {
   EXPECT_FALSE(Has("nodir"));
 }
 
+// A fault at each file operation of an export in turn: a failure on the target's side
+// is told in the box and the run goes on; only the document's own file failing ends the
+// run. The document is never harmed.
+TEST_F(ExportTest, AFaultAtAnyStepLeavesTheDocumentWhole) {
+  int told = 0;
+  int stopped = 0;
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE("failing at operation " + std::to_string(n));
+    ASSERT_LT(n, 50) << "the export never got through";
+    con->ClearTones();
+    Remove("REPORT.TXT");
+    ResetFileServices();
+    InjectFileFault(n, ioerr::kDiskWriteError);
+    con->Keys("report.txt<Enter>");
+    try {
+      ExportDocument();
+    } catch (const ProgramEnd& end) {
+      EXPECT_EQ(end.code, ioerr::kDiskWriteError);
+      ++stopped;
+    }
+    InjectFileFault(0, 0);
+    EXPECT_EQ(Get("kjv/GEN.txt"), DosLines(kDocument));
+    if (MessageBlinks("*** CAN'T WRITE TO DISK -- ERROR# 101 ***")) {
+      EXPECT_EQ(con->ErrorBeeps(), 2);
+      ++told;
+    } else if (con->ErrorBeeps() == 1) {
+      EXPECT_EQ(Get("REPORT.TXT"), DosLines(kExported));
+      break;
+    }
+  }
+  EXPECT_GE(told, 2);  // the create and the writing at the close
+  EXPECT_GE(stopped, 1);
+}
+
+TEST_F(ExportTest, AMissingDocumentFileEndsTheRun) {
+  Remove("kjv/GEN.txt");
+  con->Keys("out.txt<Enter>");
+  try {
+    ExportDocument();
+    ADD_FAILURE() << "the export went on without its document";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.code, ioerr::kFileNotFound);
+  }
+}
+
 TEST_F(ExportTest, PrnGoesToThePrintSpoolerWithAFormFeed) {
   InstallSpooler(0);
   Export("prn<Enter>");
