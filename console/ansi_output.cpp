@@ -61,12 +61,21 @@ size_t GlyphBytes(uint32_t visual) {
   return s.size();
 }
 
-int CountDiffs(const uint32_t (&a)[kScreenRows][kScreenCols],
-               const uint32_t (&b)[kScreenRows][kScreenCols]) {
-  int n = 0;
-  for (int y = 0; y < kScreenRows; ++y)
-    for (int x = 0; x < kScreenCols; ++x) n += a[y][x] != b[y][x];
-  return n;
+// About how many bytes the diff needs to turn one screen into the other: every changed
+// cell, and a cursor move for each run of changes.
+int DiffCost(const uint32_t (&from)[kScreenRows][kScreenCols],
+             const uint32_t (&to)[kScreenRows][kScreenCols]) {
+  constexpr int kMoveCost = 6;
+  int cost = 0;
+  for (int y = 0; y < kScreenRows; ++y) {
+    int lastDiff = -100;
+    for (int x = 0; x < kScreenCols; ++x) {
+      if (from[y][x] == to[y][x]) continue;
+      cost += 1 + (x - lastDiff > 4 ? kMoveCost : 0);
+      lastDiff = x;
+    }
+  }
+  return cost;
 }
 
 // Moves rows top..bottom (1-based) of a shadow as the terminal would: up (+1) or down
@@ -192,7 +201,7 @@ bool AnsiRenderer::ReplayHints(const ScreenModel& model, std::string& out) {
     ShiftShadow(moved, h, BackgroundOf(want[IncomingRow(h) - 1][kScreenCols - 1]));
     ++scrolls;
   }
-  if (scrolls == 0 || CountDiffs(moved, want) + scrolls * kScrollCost >= CountDiffs(shadow_, want))
+  if (scrolls == 0 || DiffCost(moved, want) + scrolls * kScrollCost >= DiffCost(shadow_, want))
     return false;
   for (const ScrollHint& h : model.hints) {
     if (!UsableHint(h)) continue;
