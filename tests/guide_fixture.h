@@ -2,6 +2,9 @@
 // into the working directory, and the lines a compiled guide is made of.
 #pragma once
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -22,12 +25,36 @@ class GuideTest : public ScenarioTest {
     PutStandardData();
     // What start-up sets on a colour display, for tests that call a dialogue directly.
     NormalColor = 11;
+    const char* path = getenv("PATH");
+    hadPath_ = path != nullptr;
+    oldPath_ = hadPath_ ? path : "";
+  }
+
+  void TearDown() override {
+    if (hadPath_)
+      setenv("PATH", oldPath_.c_str(), 1);
+    else
+      unsetenv("PATH");
+    ScenarioTest::TearDown();
+  }
+
+  // The printer devices print through "lpr" on the PATH. A stand-in runs the given
+  // shell commands with the printed text on its input; NoSpooler leaves none to find.
+  void StandInSpooler(const std::string& body) {
+    Put("bin/lpr", "#!/bin/sh\n" + body + "\n");
+    chmod(Path("bin/lpr").c_str(), 0755);
+    setenv("PATH", (dir + "/bin:/usr/bin:/bin").c_str(), 1);
+  }
+  void NoSpooler() {
+    Put("nobin/empty", "");
+    setenv("PATH", (dir + "/nobin").c_str(), 1);
   }
 
   // Starts afresh for another run in the same working directory, its files as the last
   // run left them: the global state reset and a new console.
   void NextRun() {
     ResetGlobals();
+    NormalColor = 11;
     con = std::make_unique<HeadlessConsole>();
     UseBackend(con.get());
   }
@@ -57,6 +84,10 @@ class GuideTest : public ScenarioTest {
                   "Last_Study_Guide = " + std::to_string(studyGuide),
                   std::string("Keep_Compiled_Study_Guides = ") + (keep ? "YES" : "NO")}));
   }
+
+ private:
+  std::string oldPath_;
+  bool hadPath_ = false;
 };
 
 // The lines of a compiled guide around its body.
