@@ -63,23 +63,21 @@ int& C = CurrentGuide;
 int& T = GuideListTop;
 const int& N = GuideCount;
 
+// clang-format off
 const MoveRule kMoveRules[] = {
-    {scan::kHome, [] { return C > 1 || T > 1; }, [] { C = 1, T = 1; }},
-    {scan::kUp, [] { return C > T; }, [] { C = C - 1; }},
-    {scan::kUp, [] { return C > 1; }, [] { C = C - 1, T = T - 1; }},
+    {scan::kHome, [] { return C > 1 || T > 1; }, [] { C = 1; T = 1; }},
+    {scan::kUp,   [] { return C > T; },        [] { C = C - 1; }},
+    {scan::kUp,   [] { return C > 1; },        [] { C = C - 1; T = T - 1; }},
     // PgUp puts the selection on the top row first, and only then scrolls a page.
-    {scan::kPgUp, [] { return C > T; }, [] { C = T; }},
-    {scan::kPgUp, [] { return T > 1; }, [] { T = std::max(T - 9, 1), C = T; }},
-    {scan::kEnd, [] { return C < N; }, [] { C = N, T = std::max(N - 8, 1); }},
-    {scan::kDown, [] { return C < N; },
-     [] {
-       C = C + 1;
-       if (T + 8 < C) T = C - 8;
-     }},
+    {scan::kPgUp, [] { return C > T; },        [] { C = T; }},
+    {scan::kPgUp, [] { return T > 1; },        [] { T = std::max(T - 9, 1); C = T; }},
+    {scan::kEnd,  [] { return C < N; },        [] { C = N; T = std::max(N - 8, 1); }},
+    {scan::kDown, [] { return C < N; },        [] { C = C + 1; if (T + 8 < C) T = C - 8; }},
     // PgDn puts the selection on the bottom row first, and only then scrolls a page.
     {scan::kPgDn, [] { return C < N && C < T + 8; }, [] { C = std::min(T + 8, N); }},
-    {scan::kPgDn, [] { return C < N; }, [] { T = std::min(T + 9, N - 8), C = T + 8; }},
+    {scan::kPgDn, [] { return C < N; },        [] { T = std::min(T + 9, N - 8); C = T + 8; }},
 };
+// clang-format on
 
 bool IsMovementKey(int scanCode) {
   return std::any_of(std::begin(kMoveRules), std::end(kMoveRules),
