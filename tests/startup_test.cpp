@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -288,6 +289,33 @@ TEST_F(StartupTest, ExitKeepingCompiledGuidesRemovesNothing) {
   EXPECT_EQ(Run("<Alt-X>"), 0);
   EXPECT_TRUE(Has("1.csg"));
   EXPECT_EQ(Row(22), "");
+}
+
+// --- running out of memory ------------------------------------------------------------
+
+// A console whose next key, once the script is used up, fails for want of memory: the
+// failure unwinds from inside a screen, as a failed allocation of a line would.
+class MemoryShortConsole : public HeadlessConsole {
+ public:
+  DosKey ReadKey() override {
+    if (KeysLeft() == 0) throw std::bad_alloc();
+    return HeadlessConsole::ReadKey();
+  }
+};
+
+TEST_F(StartupTest, OutOfMemoryEndsWithRuntimeError203) {
+  PutStandardData();
+  const std::string before = Get("sorvel.cfg");
+  con = std::make_unique<MemoryShortConsole>();
+  UseBackend(con.get());
+  EXPECT_EQ(Run("<PgDn>"), 203);
+  // The message stands at the cursor, wherever the screen left it.
+  int row = 1;
+  while (row <= 25 && Row(row).find("Runtime error 203") == std::string::npos) ++row;
+  ASSERT_LE(row, 24) << "no error message on the screen:\n"
+                     << ::testing::PrintToString(con->Rows());
+  EXPECT_EQ(Row(row + 1), "sorvel: out of memory");
+  EXPECT_EQ(Get("sorvel.cfg"), before);
 }
 
 // --- the title screen --------------------------------------------------------------------
