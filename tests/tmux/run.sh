@@ -154,21 +154,33 @@ wait_file() {
   return 1
 }
 
-# Starts sorvel in a fresh session; the shell around it records the terminal settings
-# before and after and the exit code, then stays so that the screen can be read.
+# Starts sorvel in a fresh session. The shell around it records the terminal settings
+# before and after, sorvel's process id and its exit code, then stays so that the
+# screen can be read.
 start() {
-  rm -f "$WORK/exit" "$WORK/before" "$WORK/after"
+  rm -f "$WORK/exit" "$WORK/before" "$WORK/after" "$WORK/pid"
   RUN=$((RUN + 1))
   T="tmux -L sorvel-test-$$-$RUN -f $WORK/tmux.conf"
-  $T new-session -d -s sorvel -x 80 -y 25 -c "$DATA" \
-    "stty -g > '$WORK/before'; trap : INT; '$SORVEL'; echo \$? > '$WORK/exit.tmp'; stty -g > '$WORK/after'; mv '$WORK/exit.tmp' '$WORK/exit'; exec sleep 600" ||
+  cat > "$WORK/session.sh" <<SESSION
+stty -g > '$WORK/before'
+trap : INT
+sh -c 'echo \$\$ > "\$1"; exec "\$2"' sh '$WORK/pid' '$SORVEL'
+echo \$? > '$WORK/exit.tmp'
+stty -g > '$WORK/after'
+mv '$WORK/exit.tmp' '$WORK/exit'
+exec sleep 600
+SESSION
+  $T new-session -d -s sorvel -x 80 -y 25 -c "$DATA" "sh '$WORK/session.sh'" ||
     { fail "tmux would not start"; return 1; }
 }
 
-check_stty() {
+# After an ending: termios as before, and the cursor shown and autowrap on again.
+check_terminal() {
   if ! cmp -s "$WORK/before" "$WORK/after"; then
     fail "$1: terminal settings changed: $(cat "$WORK/before") -> $(cat "$WORK/after")"
   fi
+  flags=$($T display -p -t sorvel '#{cursor_flag},#{wrap_flag}')
+  [ "$flags" = "1,1" ] || fail "$1: cursor shown, autowrap: $flags, not 1,1"
 }
 
 # ---- Run 1: the first page, PgDn, Alt-X ----
@@ -184,7 +196,7 @@ if start && wait_row 1 "Sorvel ♥ KJV ♥ Genesis"; then
   $T send-keys -t sorvel M-x
   if wait_file "$WORK/exit"; then
     [ "$(cat "$WORK/exit")" = 0 ] || fail "Alt-X exit code $(cat "$WORK/exit"), not 0"
-    check_stty "Alt-X"
+    check_terminal "Alt-X"
     row 19 | grep -qF '"Take up your cross, daily, and follow me."' ||
       fail "the title screen was not left standing; row 19: $(row 19)"
     row 2 | grep -qF "┌──────┐" || fail "no cross on row 2: $(row 2)"
@@ -198,9 +210,25 @@ if start && wait_row 1 "Sorvel ♥ KJV ♥ Genesis"; then
   $T send-keys -t sorvel C-c
   if wait_file "$WORK/exit"; then
     [ "$(cat "$WORK/exit")" = 255 ] || fail "Ctrl-C exit code $(cat "$WORK/exit"), not 255"
-    check_stty "Ctrl-C"
+    check_terminal "Ctrl-C"
   fi
 fi
+
+# ---- Runs 3-5: SIGTERM and SIGHUP end as Ctrl-C does; a fatal signal still gives the
+# terminal back before the process dies of it ----
+for sig in TERM HUP SEGV; do
+  if start && wait_row 1 "Sorvel ♥ KJV ♥ Genesis" && wait_file "$WORK/pid"; then
+    kill -s $sig "$(cat "$WORK/pid")"
+    if wait_file "$WORK/exit"; then
+      code=$(cat "$WORK/exit")
+      case $sig in
+        SEGV) [ "$code" != 0 ] || fail "SIGSEGV: exit code 0" ;;
+        *) [ "$code" = 255 ] || fail "SIG$sig: exit code $code, not 255" ;;
+      esac
+      check_terminal "SIG$sig"
+    fi
+  fi
+done
 
 if [ $FAILS -ne 0 ]; then
   echo "$FAILS check(s) failed"
