@@ -26,7 +26,7 @@ build:
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVEL_TESTS=OFF >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
-data: build
+data: packages build
 	@cmake --build $(BUILD) --target sorvel_data -j $(JOBS)
 
 run: packages build
