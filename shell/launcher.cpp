@@ -1,0 +1,329 @@
+// The installed `sorvel` command: a small launcher in front of the reader.
+//
+// The reader takes no arguments and works in its current directory, where it expects its
+// data files and writes its configuration and study guides. An installed program cannot
+// ask its users to start it from one shared directory, so the launcher gives each user a
+// data directory of their own: $XDG_DATA_HOME/sorvel, or ~/.local/share/sorvel. On the
+// first start it makes that directory from the read-only template installed with the
+// program, changes into it and replaces itself with the reader, whose exit code, signals
+// and terminal are then the reader's own.
+//
+// The template's large files that the reader only reads (the book texts, the book list,
+// the index and the two guides) are linked, so every user shares one copy and an update
+// of the installed data reaches every user. Everything else (the configuration, the
+// study guide list and the sample guides) is copied, because the reader rewrites,
+// renames and erases those files and they must be the user's own. The book texts are
+// linked one by one inside a real kjv directory: anything the user writes into it then
+// lands in their own directory, never in the template.
+//
+// The directory is built under a temporary name beside it and renamed into place when
+// complete, so an interrupted first start never leaves a half-made directory behind.
+// An existing directory is used as it is and never touched.
+//
+// The program and the template are found relative to the launcher's own file, so a
+// staged (DESTDIR) installation and a moved prefix work without rebuilding.
+#include <fcntl.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Exit codes of the launcher itself; once the reader runs, the exit code is its own.
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+// The template's files that the reader never writes: linked, not copied.
+constexpr std::array<std::string_view, 5> kLinkedFiles = {"sorvel.bkl", "sorvel.idl", "sorvel.idx",
+                                                          "sorvel.doc", "sorv_s_h.txt"};
+// The template's directories whose files are all linked.
+constexpr std::array<std::string_view, 1> kLinkedDirectories = {"kjv"};
+
+const char kUsage[] = "Usage: sorvel [--help | --version]\n";
+const char kHelp[] =
+    "\n"
+    "Sorvel is a full-screen reader for the King James Bible in an 80x25 terminal.\n"
+    "It keeps its data in $XDG_DATA_HOME/sorvel, or ~/.local/share/sorvel when\n"
+    "XDG_DATA_HOME is not set, and makes that directory on the first start.\n"
+    "\n"
+    "In the reader: PgUp/PgDn, Home/End and the arrows move, Esc picks a book,\n"
+    "I opens the topical index, S the study guides, W writes the text to a file\n"
+    "or printer, and Alt-X ends. See sorvel(1) for the whole story.\n"
+    "\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n";
+
+// Says what went wrong on standard error, prefixed with the command's name.
+void Complain(const std::string& what) {
+  std::fprintf(stderr, "sorvel: %s\n", what.c_str());
+}
+
+void Complain(const std::string& what, const std::error_code& ec) {
+  Complain(what + ": " + ec.message());
+}
+
+// The directory that holds the launcher's own file, with every symbolic link resolved,
+// so that a link to the launcher in another bin directory still finds the installation.
+bool LauncherDirectory(fs::path& dir) {
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) {
+    Complain("cannot find where the sorvel command is installed (/proc/self/exe)", ec);
+    return false;
+  }
+  dir = self.parent_path();
+  return true;
+}
+
+// The home directory: $HOME, or the password database's entry when HOME is unset.
+std::string HomeDirectory() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] != '\0') return home;
+  if (const passwd* pw = getpwuid(getuid()); pw != nullptr && pw->pw_dir != nullptr)
+    return pw->pw_dir;
+  return {};
+}
+
+// The user's data directory. A relative XDG_DATA_HOME is ignored, as the XDG base
+// directory rules ask, since it would mean a different directory from every place the
+// command is started in.
+bool UserDataDirectory(fs::path& dir) {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg != nullptr && xdg[0] == '/') {
+    dir = fs::path(xdg) / "sorvel";
+    return true;
+  }
+  const std::string home = HomeDirectory();
+  if (home.empty()) {
+    Complain("cannot find your home directory: set HOME or XDG_DATA_HOME");
+    return false;
+  }
+  dir = fs::path(home) / ".local" / "share" / "sorvel";
+  return true;
+}
+
+bool IsLinkedFile(const fs::path& relative) {
+  const fs::path top = *relative.begin();
+  if (relative.has_parent_path()) {
+    for (std::string_view d : kLinkedDirectories)
+      if (top == d) return true;
+    return false;
+  }
+  for (std::string_view f : kLinkedFiles)
+    if (relative == f) return true;
+  return false;
+}
+
+// Copies one file into the new directory as the user's own, writable file, and flushes
+// it to the disk before the directory is renamed into place.
+bool CopyOwnFile(const fs::path& from, const fs::path& to) {
+  const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) {
+    Complain("cannot read " + from.string() + ": " + std::strerror(errno));
+    return false;
+  }
+  const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (out < 0) {
+    Complain("cannot create " + to.string() + ": " + std::strerror(errno));
+    close(in);
+    return false;
+  }
+  bool ok = true;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = read(in, buffer, sizeof buffer);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      Complain("cannot read " + from.string() + ": " + std::strerror(errno));
+      ok = false;
+      break;
+    }
+    for (ssize_t done = 0; done < got && ok;) {
+      const ssize_t put = write(out, buffer + done, static_cast<size_t>(got - done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put < 0) {
+        Complain("cannot write " + to.string() + ": " + std::strerror(errno));
+        ok = false;
+      } else {
+        done += put;
+      }
+    }
+    if (!ok) break;
+  }
+  if (ok && fsync(out) != 0) {
+    Complain("cannot write " + to.string() + ": " + std::strerror(errno));
+    ok = false;
+  }
+  close(in);
+  if (close(out) != 0 && ok) {
+    Complain("cannot write " + to.string() + ": " + std::strerror(errno));
+    ok = false;
+  }
+  return ok;
+}
+
+// Flushes a directory's entries to the disk; failures only cost durability.
+void SyncDirectory(const fs::path& dir) {
+  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+// Fills the empty directory `into` from the template: directories made, read-only files
+// linked, the rest copied. Hidden entries are left out.
+bool FillFromTemplate(const fs::path& templ, const fs::path& into) {
+  std::error_code ec;
+  fs::recursive_directory_iterator it(templ, ec), end;
+  if (ec) {
+    Complain("cannot read the data template " + templ.string(), ec);
+    return false;
+  }
+  for (; it != end; it.increment(ec)) {
+    if (ec) break;
+    const fs::path relative = it->path().lexically_relative(templ);
+    if (relative.filename().string().starts_with(".")) {
+      if (it->is_directory()) it.disable_recursion_pending();
+      continue;
+    }
+    const fs::path target = into / relative;
+    if (it->is_directory(ec)) {
+      if (!fs::create_directory(target, ec)) break;
+      fs::permissions(target,
+                      fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                          fs::perms::others_read | fs::perms::others_exec,
+                      ec);
+      if (ec) break;
+    } else if (IsLinkedFile(relative)) {
+      fs::create_symlink(fs::absolute(it->path()), target, ec);
+      if (ec) break;
+    } else if (!CopyOwnFile(it->path(), target)) {
+      return false;
+    }
+  }
+  if (ec) {
+    Complain("cannot make the data directory from " + templ.string(), ec);
+    return false;
+  }
+  return true;
+}
+
+// Makes the user's data directory from the template, unless it exists. Signals that
+// would end the launcher are held back meanwhile, so that the temporary directory is
+// either renamed into place or removed.
+bool MakeDataDirectory(const fs::path& dir, const fs::path& templ) {
+  std::error_code ec;
+  if (fs::is_directory(dir, ec)) return true;
+  if (fs::exists(fs::symlink_status(dir, ec))) {
+    Complain(dir.string() + " exists but is not a directory");
+    return false;
+  }
+  if (!fs::is_directory(templ / "kjv", ec) || !fs::is_regular_file(templ / "sorvel.bkl", ec)) {
+    Complain("the installed data template " + templ.string() +
+             " is missing or incomplete; reinstall Sorvel");
+    return false;
+  }
+  const fs::path parent = dir.parent_path();
+  fs::create_directories(parent, ec);
+  if (ec) {
+    Complain("cannot create " + parent.string(), ec);
+    return false;
+  }
+
+  sigset_t hold, previous;
+  sigemptyset(&hold);
+  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP}) sigaddset(&hold, s);
+  sigprocmask(SIG_BLOCK, &hold, &previous);
+
+  std::string pattern = (parent / ("." + dir.filename().string() + ".new-XXXXXX")).string();
+  bool ok = mkdtemp(pattern.data()) != nullptr;
+  const fs::path building = pattern;
+  if (!ok) {
+    Complain("cannot create a directory in " + parent.string() + ": " + std::strerror(errno));
+  } else {
+    // mkdtemp makes the directory private; give it the mode of any new directory.
+    const mode_t mask = umask(0);
+    umask(mask);
+    ok = chmod(building.c_str(), 0755 & ~mask) == 0 && FillFromTemplate(templ, building);
+    if (ok) {
+      SyncDirectory(building);
+      if (rename(building.c_str(), dir.c_str()) != 0) {
+        // Another start may have made the directory meanwhile: then that one is used.
+        if (!fs::is_directory(dir, ec)) {
+          Complain("cannot create " + dir.string() + ": " + std::strerror(errno));
+          ok = false;
+        }
+      } else {
+        SyncDirectory(parent);
+      }
+    }
+    fs::remove_all(building, ec);
+  }
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  return ok;
+}
+
+int RunReader(const fs::path& program, const fs::path& dir) {
+  if (chdir(dir.c_str()) != 0) {
+    Complain("cannot change into " + dir.string() + ": " + std::strerror(errno));
+    return kExitFailure;
+  }
+  std::string name = program.string();
+  char* argv[] = {name.data(), nullptr};
+  execv(name.c_str(), argv);
+  Complain("cannot start " + name + ": " + std::strerror(errno));
+  return kExitFailure;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 2) {
+    Complain("too many arguments");
+    std::fputs(kUsage, stderr);
+    return kExitUsage;
+  }
+  if (argc == 2) {
+    const std::string_view arg = argv[1];
+    if (arg == "--help") {
+      std::fputs(kUsage, stdout);
+      std::fputs(kHelp, stdout);
+      return std::fflush(stdout) == 0 ? 0 : kExitFailure;
+    }
+    if (arg == "--version") {
+      std::printf("sorvel %s\n", SORVEL_VERSION);
+      return std::fflush(stdout) == 0 ? 0 : kExitFailure;
+    }
+    Complain("unknown argument '" + std::string(arg) + "'");
+    std::fputs(kUsage, stderr);
+    return kExitUsage;
+  }
+
+  fs::path bin;
+  if (!LauncherDirectory(bin)) return kExitFailure;
+  const fs::path program = (bin / SORVEL_PROGRAM_FROM_BIN).lexically_normal();
+  const fs::path templ = (bin / SORVEL_TEMPLATE_FROM_BIN).lexically_normal();
+  if (access(program.c_str(), X_OK) != 0) {
+    Complain("the reader " + program.string() + " is missing (" + std::strerror(errno) +
+             "); reinstall Sorvel");
+    return kExitFailure;
+  }
+  fs::path dir;
+  if (!UserDataDirectory(dir)) return kExitFailure;
+  if (!MakeDataDirectory(dir, templ)) return kExitFailure;
+  return RunReader(program, dir);
+}
