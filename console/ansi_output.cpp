@@ -104,8 +104,8 @@ int IncomingRow(const ScrollHint& h) {
 
 }  // namespace
 
-std::string TerminalLeave(int column, int row) {
-  std::string out = kTerminalRestore;
+std::string TerminalLeave(int column, int row, bool linuxConsole) {
+  std::string out = linuxConsole ? kLinuxConsoleRestore : kTerminalRestore;
   out += "\e[";
   AppendNumber(out, row);
   out += ';';
@@ -166,7 +166,7 @@ void AnsiRenderer::SetColours(uint32_t visual, std::string& out) {
     const uint8_t attr = visual & 0xFF;
     const int fg = attr & 15, blink = attr >> 7;
     if (fg != sgr_.fg) {
-      if (brightAsBold_) {
+      if (linuxConsole_) {
         if (sgr_.fg < 0 || (sgr_.fg >= 8) != (fg >= 8)) add(fg >= 8 ? 1 : 22);
         if (sgr_.fg < 0 || (sgr_.fg & 7) != (fg & 7)) add(30 + kAnsiColour[fg & 7]);
       } else {
@@ -286,11 +286,15 @@ void AnsiRenderer::PlaceCursor(const ScreenModel& model, std::string& out) {
   MoveTo(std::clamp(model.curY, 1, kScreenRows), std::clamp(model.curX, 1, kScreenCols), out);
   if (visible_ != 1) out += "\e[?25h";
   visible_ = 1;
-  const int style = model.cursor == CursorShape::kBlock ? 2 : 4;
+  // DECSCUSR 4 is a steady underline and 2 a steady block; the Linux console's soft
+  // cursor sizes are 2 (underline) and 6 (full block).
+  const bool block = model.cursor == CursorShape::kBlock;
+  const int style = block ? 2 : 4;
   if (style_ != style) {
-    out += "\e[";
-    AppendNumber(out, style);
-    out += " q";
+    if (linuxConsole_)
+      out += block ? "\e[?6c" : "\e[?2c";
+    else
+      out += block ? "\e[2 q" : "\e[4 q";
   }
   style_ = style;
 }

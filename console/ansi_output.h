@@ -14,17 +14,19 @@
 // bottom-right cell does not scroll the terminal.
 inline constexpr char kTerminalStart[] = "\e[?7l";
 // Gives the terminal its own settings back: colours, autowrap, a visible cursor of the
-// user's shape.
+// user's shape. The Linux console knows no DECSCUSR (it would print the "q"); its cursor
+// shape is the "\e[?Nc" soft cursor.
 inline constexpr char kTerminalRestore[] = "\e[0m\e[?7h\e[?25h\e[0 q";
+inline constexpr char kLinuxConsoleRestore[] = "\e[0m\e[?7h\e[?25h\e[?0c";
 
 // The restore string, then the cursor to a cell (1-based) of the screen left standing.
-std::string TerminalLeave(int column, int row);
+std::string TerminalLeave(int column, int row, bool linuxConsole = false);
 
 class AnsiRenderer {
  public:
-  // brightAsBold: show foregrounds 8..15 as bold with 30..37 (the Linux console) rather
-  // than as 90..97.
-  explicit AnsiRenderer(bool brightAsBold = false) : brightAsBold_(brightAsBold) {}
+  // linuxConsole: show foregrounds 8..15 as bold with 30..37 rather than as 90..97, and
+  // set cursor shapes with the console's own sequence.
+  explicit AnsiRenderer(bool linuxConsole = false) : linuxConsole_(linuxConsole) {}
 
   // Forgets what the terminal shows: the next Render clears it and draws every cell.
   void Invalidate() { valid_ = false; }
@@ -51,7 +53,7 @@ class AnsiRenderer {
   void SetColours(uint32_t visual, std::string& out);
   void PlaceCursor(const ScreenModel& model, std::string& out);
 
-  bool brightAsBold_;
+  bool linuxConsole_;
   bool valid_ = false;
   // What each cell shows, as a visual code (see the .cpp): blanks are equal whenever
   // their backgrounds are, whatever their foreground.

@@ -34,9 +34,12 @@ termios rawTermios;
 volatile sig_atomic_t terminalTaken = 0;
 int wakePipe[2] = {-1, -1};  // a resize (or a return from a stop) writes one byte here
 
-// The restore string for a signal ending: the cursor then goes to the line under the
+// The restore strings for a signal ending: the cursor then goes to the line under the
 // screen, so the shell's prompt comes below the last screen rather than over it.
 constexpr char kSignalRestore[] = "\e[0m\e[?7h\e[?25h\e[0 q\e[25;1H\r\n";
+constexpr char kLinuxSignalRestore[] = "\e[0m\e[?7h\e[?25h\e[?0c\e[25;1H\r\n";
+const char* signalRestore = kSignalRestore;  // the one for this terminal
+size_t signalRestoreSize = sizeof kSignalRestore - 1;
 
 constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
@@ -63,7 +66,7 @@ void WriteAll(int fd, const char* data, size_t size) {
 void RestoreFromSignal() {
   if (!terminalTaken) return;
   terminalTaken = 0;
-  WriteAll(STDOUT_FILENO, kSignalRestore, sizeof kSignalRestore - 1);
+  WriteAll(STDOUT_FILENO, signalRestore, signalRestoreSize);
   tcsetattr(STDIN_FILENO, TCSADRAIN, &savedTermios);
 }
 
@@ -177,6 +180,8 @@ class TerminalConsole : public ConsoleBackend {
         monochrome_(term.find("-mono") != std::string::npos || EndsWith(term, "-m")),
         renderer_(linuxConsole_) {
     rawTermios = MakeRaw(savedTermios);
+    signalRestore = linuxConsole_ ? kLinuxSignalRestore : kSignalRestore;
+    signalRestoreSize = std::strlen(signalRestore);
     InstallHandlers();
     tcsetattr(STDIN_FILENO, TCSADRAIN, &rawTermios);
     terminalTaken = 1;
@@ -187,8 +192,8 @@ class TerminalConsole : public ConsoleBackend {
   ~TerminalConsole() override {
     // The last screen stays standing, with the cursor where the program left it.
     if (!TooSmall()) Present();
-    std::string out =
-        TooSmall() ? std::string(kSignalRestore) : TerminalLeave(Screen.curX, Screen.curY);
+    std::string out = TooSmall() ? std::string(signalRestore)
+                                 : TerminalLeave(Screen.curX, Screen.curY, linuxConsole_);
     if (linuxConsole_) out += "\e[10]\e[11]";  // the bell's own pitch and length again
     terminalTaken = 0;
     Send(out);

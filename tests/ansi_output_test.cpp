@@ -125,10 +125,14 @@ class Vt {
     const char f = s[i];
     auto arg = [&p](size_t k, int def) { return k < p.size() && p[k] >= 0 ? p[k] : def; };
     if (priv) {
-      if (arg(0, 0) == 25 && (f == 'h' || f == 'l'))
+      if (arg(0, 0) == 25 && (f == 'h' || f == 'l')) {
         cursorVisible = f == 'h';
-      else
+      } else if (f == 'c') {
+        // The Linux console's soft cursor, kept as the DECSCUSR number of its shape.
+        style = arg(0, 0) == 6 ? 2 : arg(0, 0) == 2 ? 4 : 0;
+      } else {
         ADD_FAILURE() << "private mode " << arg(0, 0) << f;
+      }
     } else if (space && f == 'q') {
       style = arg(0, 0);
     } else if (f == 'H') {
@@ -473,8 +477,21 @@ TEST(AnsiOutputTest, RandomChangesAlwaysLeaveTheTerminalLikeTheModel) {
   }
 }
 
+TEST(AnsiOutputTest, TheLinuxConsoleGetsItsOwnCursorShapes) {
+  AnsiRenderer r(true);
+  Vt vt;
+  ScreenModel m;
+  m.curX = 2, m.curY = 2;
+  m.cursor = CursorShape::kUnderline;
+  EXPECT_TRUE(Draw(r, vt, m).ends_with("\e[2;2H\e[?25h\e[?2c"));
+  m.cursor = CursorShape::kBlock;
+  EXPECT_EQ(Draw(r, vt, m), "\e[?6c");
+  EXPECT_EQ(Mismatch(vt, m), "");
+}
+
 TEST(AnsiOutputTest, LeavingPutsTheCursorOnTheGivenCell) {
   EXPECT_EQ(TerminalLeave(1, 22), "\e[0m\e[?7h\e[?25h\e[0 q\e[22;1H");
+  EXPECT_EQ(TerminalLeave(5, 25, true), "\e[0m\e[?7h\e[?25h\e[?0c\e[25;5H");
 }
 
 }  // namespace
