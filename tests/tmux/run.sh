@@ -21,6 +21,7 @@ cleanup() {
   n=1
   while [ $n -le $RUN ]; do
     tmux -L "sorvel-test-$$-$n" kill-server >/dev/null 2>&1
+    rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/sorvel-test-$$-$n"
     n=$((n + 1))
   done
   rm -rf "$WORK"
