@@ -1,6 +1,6 @@
 #!/bin/sh
 # Drives the real sorvel binary in a private tmux server at 80x25, as a user would:
-# the first page, PgDn, Alt-X with exit code 0 and the title screen left standing, and
+# the first page, a resize, PgDn, Alt-X with exit code 0 and the title screen left standing, and
 # Ctrl-C with exit code 255; after both the terminal's settings are as they were.
 #
 # Usage: run.sh PATH-TO-SORVEL. Exits 77 (skipped) when tmux is not installed. With
@@ -189,6 +189,13 @@ if start && wait_row 1 "Sorvel ♥ KJV ♥ Genesis"; then
   row 2 | grep -q "^GEN 1:1 Verse 1 of the first chapter" || fail "row 2 is not the first verse: $(row 2)"
   row 24 | grep -q "^GEN 1:23 " || fail "row 24 is not the 23rd line: $(row 24)"
   row 25 | grep -qF "PgUp/Down, Home/End, Esc=Books" || fail "no bottom bar: $(row 25)"
+  # Too small a terminal gets a notice; the page comes back whole when it is large again.
+  $T resize-window -t sorvel -x 60 -y 20
+  wait_row 1 "Sorvel needs a terminal of 80 columns by 25 rows; this"
+  wait_row 2 "is 60x20."
+  $T resize-window -t sorvel -x 80 -y 25
+  wait_row 1 "Sorvel ♥ KJV ♥ Genesis"
+  row 2 | grep -q "^GEN 1:1 Verse 1 " || fail "after the resize row 2 is $(row 2)"
   $T send-keys -t sorvel PageDown
   if wait_row 2 "GEN 1:23 "; then
     row 24 | grep -q "^GEN 2:14 " || fail "after PgDn row 24 is $(row 24)"
