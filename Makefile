@@ -49,3 +49,19 @@ format:
 
 clean:
 	rm -rf $(BUILD)
+
+# Installing as a Unix user expects, with the usual PREFIX and DESTDIR:
+#   make install     the sorvel command, the reader, its data as a read-only template in
+#                    PREFIX/share/sorvel and the manual page sorvel(1); each user's own
+#                    data directory is made from the template at their first start
+#   make uninstall   removes those again; the users' data directories stay
+PREFIX ?= /usr/local
+
+.PHONY: install uninstall
+
+install: data
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+uninstall:
+	rm -f "$(DESTDIR)$(PREFIX)/bin/sorvel" "$(DESTDIR)$(PREFIX)/share/man/man1/sorvel.1"
+	rm -rf "$(DESTDIR)$(PREFIX)/libexec/sorvel" "$(DESTDIR)$(PREFIX)/share/sorvel"
