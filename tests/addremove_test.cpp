@@ -24,7 +24,7 @@ std::vector<GuideSpec> FiveGuides() {
   std::vector<GuideSpec> guides;
   for (int i = 1; i <= 5; ++i)
     guides.push_back({"Guide " + std::to_string(i),
-                      {"[Part " + std::to_string(i) + "]", "GEN 1:" + std::to_string(i)}});
+                      {"[Section " + std::to_string(i) + "]", "GEN 1:" + std::to_string(i)}});
   return guides;
 }
 
@@ -161,7 +161,7 @@ TEST_F(RemoveGuideTest, RemovingRenumbersAndDeletesTheCompiledDocumentsFromItOn)
   NextRun();
   RunToPrompt("S<Down><Down><Enter>");
   EXPECT_EQ(DocTitle, "Guide 4");
-  EXPECT_NE(Get("3.csg").find("[Part 4]"), std::string::npos);
+  EXPECT_NE(Get("3.csg").find("[Section 4]"), std::string::npos);
 }
 
 TEST_F(RemoveGuideTest, SelectionAfterRemoving) {
