@@ -277,6 +277,23 @@ bool MakeDataDirectory(const fs::path& dir, const fs::path& templ) {
   return ok;
 }
 
+// A data directory made from a template that has since been moved or removed has links
+// that point nowhere, and the reader would stop at its first file with a bare error
+// number. Saying so here tells the user what to do; nothing is changed.
+bool LinksReachTemplate(const fs::path& dir) {
+  for (std::string_view f : kLinkedFiles) {
+    const fs::path link = dir / f;
+    std::error_code ec;
+    if (fs::is_symlink(link, ec) && !fs::exists(link, ec)) {
+      Complain(link.string() + " links to " + fs::read_symlink(link, ec).string() +
+               ", which is missing: reinstall Sorvel where it was, or move " + dir.string() +
+               " aside to start afresh");
+      return false;
+    }
+  }
+  return true;
+}
+
 int RunReader(const fs::path& program, const fs::path& dir) {
   if (chdir(dir.c_str()) != 0) {
     Complain("cannot change into " + dir.string() + ": " + std::strerror(errno));
@@ -324,6 +341,6 @@ int main(int argc, char** argv) {
   }
   fs::path dir;
   if (!UserDataDirectory(dir)) return kExitFailure;
-  if (!MakeDataDirectory(dir, templ)) return kExitFailure;
+  if (!MakeDataDirectory(dir, templ) || !LinksReachTemplate(dir)) return kExitFailure;
   return RunReader(program, dir);
 }

@@ -95,6 +95,10 @@ if command -v man >/dev/null 2>&1; then
   MANWIDTH=80 man -l "$STAGE$PREFIX/share/man/man1/sorvel.1" 2>&1 | grep -q "sorvel - full-screen reader" ||
     fail "man -l does not render the manual page"
 fi
+if command -v man >/dev/null 2>&1; then
+  man -M "$STAGE$PREFIX/share/man" -w sorvel > /dev/null 2>&1 ||
+    fail "man does not find sorvel(1) under the installed share/man"
+fi
 fingerprint "$TEMPLATE" > "$WORK/template.before"
 
 # ---- The launcher's arguments ----
@@ -258,7 +262,12 @@ env XDG_DATA_HOME=relative/xdg HOME="$WORK/home3" "$BIN" < /dev/null > /dev/null
 mv "$TEMPLATE" "$TEMPLATE.away"
 env -u XDG_DATA_HOME HOME="$WORK/home4" "$BIN" < /dev/null > /dev/null 2> "$WORK/err"
 code=$?
+env -u XDG_DATA_HOME HOME="$HOMEDIR" "$BIN" < /dev/null > /dev/null 2> "$WORK/err2"
+code2=$?
 mv "$TEMPLATE.away" "$TEMPLATE"
+[ $code2 -eq 1 ] || fail "links into a missing template gave exit code $code2, not 1"
+grep -q "sorvel.bkl links to .*missing" "$WORK/err2" ||
+  fail "links into a missing template are not reported: $(cat "$WORK/err2")"
 [ $code -eq 1 ] || fail "a missing template gave exit code $code, not 1"
 grep -q "share/sorvel" "$WORK/err" || fail "a missing template is not named: $(cat "$WORK/err")"
 [ -e "$WORK/home4/.local/share/sorvel" ] && fail "a missing template still made a directory"
