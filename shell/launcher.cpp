@@ -196,18 +196,18 @@ bool FillFromTemplate(const fs::path& templ, const fs::path& into) {
   for (; it != end; it.increment(ec)) {
     if (ec) break;
     const fs::path relative = it->path().lexically_relative(templ);
+    const bool isDirectory = it->is_directory(ec);
+    if (ec) break;
     if (relative.filename().string().starts_with(".")) {
-      if (it->is_directory()) it.disable_recursion_pending();
+      if (isDirectory) it.disable_recursion_pending();
       continue;
     }
     const fs::path target = into / relative;
-    if (it->is_directory(ec)) {
-      if (!fs::create_directory(target, ec)) break;
-      fs::permissions(target,
-                      fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                          fs::perms::others_read | fs::perms::others_exec,
-                      ec);
-      if (ec) break;
+    if (isDirectory) {
+      if (mkdir(target.c_str(), 0755) != 0) {
+        Complain("cannot create " + target.string() + ": " + std::strerror(errno));
+        return false;
+      }
     } else if (IsLinkedFile(relative)) {
       fs::create_symlink(fs::absolute(it->path()), target, ec);
       if (ec) break;
@@ -258,13 +258,18 @@ bool MakeDataDirectory(const fs::path& dir, const fs::path& templ) {
     // mkdtemp makes the directory private; give it the mode of any new directory.
     const mode_t mask = umask(0);
     umask(mask);
-    ok = chmod(building.c_str(), 0755 & ~mask) == 0 && FillFromTemplate(templ, building);
+    if (chmod(building.c_str(), 0755 & ~mask) != 0) {
+      Complain("cannot set the mode of " + building.string() + ": " + std::strerror(errno));
+      ok = false;
+    }
+    ok = ok && FillFromTemplate(templ, building);
     if (ok) {
       SyncDirectory(building);
       if (rename(building.c_str(), dir.c_str()) != 0) {
+        const int err = errno;
         // Another start may have made the directory meanwhile: then that one is used.
         if (!fs::is_directory(dir, ec)) {
-          Complain("cannot create " + dir.string() + ": " + std::strerror(errno));
+          Complain("cannot create " + dir.string() + ": " + std::strerror(err));
           ok = false;
         }
       } else {
