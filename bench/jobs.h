@@ -1,0 +1,27 @@
+// The benchmark jobs. Each runs Sorvel and its peer side by side, repeatedly, in the
+// same run, and prints its report lines (medians).
+#pragma once
+
+#include "bench/bench_support.h"
+
+// 1 and 2: compiling a whole-Bible guide and a guide of 100 scattered verses, in-process,
+// against Debian's `bible` printing the same text.
+void RunGuideJobs(const BenchPaths& paths, const BookFacts& facts);
+
+// 5: the index jump from Genesis 1:1 to a topic whose first entry is in Revelation,
+// in-process: time and bytes read, against reading that book once.
+void RunIndexJob(const BenchPaths& paths);
+
+// 3, 4 and 6: the program in an 80x25 pty against `less` on the same book file: start to
+// the first complete page and bytes per key for Down, PgDn and End are reported at once;
+// the peak memory of the same sessions is returned, for ReportPeakMemory to print in
+// its place after job 5.
+struct PeakMemory {
+  double sorvelKb, lessKb;
+};
+PeakMemory RunTerminalJobs(const BenchPaths& paths);
+void ReportPeakMemory(const PeakMemory& m);
+
+// The program's global state set up as start-up leaves it, on a headless console, in
+// `dir` (which becomes the current directory).
+void StartProgramIn(const std::string& dir);

@@ -1,0 +1,103 @@
+// Jobs 3, 4 and 6: Sorvel and `less` in the same 80x25 pseudo-terminal, on Psalms.
+// One session per run and program: exec, wait for the first complete page (time), then
+// Down, PgDn and End (bytes each), then quit and read the peak resident memory of the
+// whole session, by which both have had all of Psalms in hand (less reads the rest of
+// the file for End). Runs of the two programs alternate.
+//
+// A first complete page is recognised by the text each program writes last when it
+// draws one: Sorvel's bottom bar (its renderer paints the rows top to bottom in one
+// write) and the prompt that less writes under its first page, the file's name.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bench/jobs.h"
+#include "bench/pty_session.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+
+struct Program {
+  std::string name;
+  std::vector<std::string> argv;
+  std::string firstPageMarker;
+  std::string quitKeys;
+};
+
+struct SessionFigures {
+  double firstPageMs = 0;
+  double down = 0, pgDn = 0, end = 0;  // bytes
+  double peakKb = 0;
+};
+
+struct Series {
+  std::vector<double> firstPageMs, down, pgDn, end, peakKb;
+  void Add(const SessionFigures& f) {
+    firstPageMs.push_back(f.firstPageMs);
+    down.push_back(f.down);
+    pgDn.push_back(f.pgDn);
+    end.push_back(f.end);
+    peakKb.push_back(f.peakKb);
+  }
+};
+
+// Waits this long for a key's first byte, and takes the answer as complete after this
+// much silence. Generous: a miss would count too few bytes, never too many.
+constexpr milliseconds kFirstByte{2000};
+constexpr milliseconds kQuiet{60};
+
+[[noreturn]] void Fail(const Program& p, const std::string& why) {
+  std::fprintf(stderr, "run_benchmarks: %s: %s\n", p.name.c_str(), why.c_str());
+  std::exit(1);
+}
+
+SessionFigures RunSession(const Program& p, const std::string& dir) {
+  PtySession s;
+  SessionFigures f;
+  if (!StartInPty(s, p.argv, dir)) Fail(p, "cannot start in a pty");
+  if (!ReadUntil(s, p.firstPageMarker, 0, milliseconds(5000))) Fail(p, "no first page");
+  f.firstPageMs = Milliseconds(std::chrono::steady_clock::now() - s.started);
+  // Anything still coming after the first page (a cursor move) belongs to it.
+  ReadAnswer(s, milliseconds(0), kQuiet);
+  SendBytes(s, KeyDown(s));
+  f.down = static_cast<double>(ReadAnswer(s, kFirstByte, kQuiet));
+  SendBytes(s, kKeyPgDn);
+  f.pgDn = static_cast<double>(ReadAnswer(s, kFirstByte, kQuiet));
+  SendBytes(s, KeyEnd(s));
+  f.end = static_cast<double>(ReadAnswer(s, kFirstByte, kQuiet));
+  SendBytes(s, p.quitKeys);
+  if (!WaitForEnd(s, milliseconds(5000))) Fail(p, "did not end on its quit key");
+  f.peakKb = static_cast<double>(s.peakKb);
+  return f;
+}
+
+}  // namespace
+
+PeakMemory RunTerminalJobs(const BenchPaths& paths) {
+  const std::string dir = MakeWorkDir(paths, "pty");
+  const Program sorvel{"sorvel", {paths.sorvel}, "Alt-X Exit", "\x1bx"};
+  const Program less{"less", {"less", "kjv/PSA.txt"}, "kjv/PSA.txt", "q"};
+
+  // One session each first, not counted: it brings the programs and files into the cache.
+  RunSession(sorvel, dir);
+  RunSession(less, dir);
+  Series ours, peer;
+  for (int i = 0; i < 9; ++i) {
+    ours.Add(RunSession(sorvel, dir));
+    peer.Add(RunSession(less, dir));
+  }
+  Report("3 start to first page of Psalms", Median(ours.firstPageMs), "less",
+         Median(peer.firstPageMs), "ms", 1.0);
+  Report("4 bytes to the terminal for Down", Median(ours.down), "less", Median(peer.down), "B",
+         1.0);
+  Report("4 bytes to the terminal for PgDn", Median(ours.pgDn), "less", Median(peer.pgDn), "B",
+         1.0);
+  Report("4 bytes to the terminal for End", Median(ours.end), "less", Median(peer.end), "B", 1.0);
+  RemoveWorkDir(dir);
+  return {Median(ours.peakKb), Median(peer.peakKb)};
+}
+
+void ReportPeakMemory(const PeakMemory& m) {
+  Report("6 peak resident memory, Psalms in the pager", m.sorvelKb, "less", m.lessKb, "KiB", 1.0);
+}
