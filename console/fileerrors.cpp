@@ -69,7 +69,20 @@ const char* DosReason(int code) {
   }
 }
 
+// The stop's two lines start at column 1 of the whole screen: on the cursor's row when
+// the cursor stands at its window's left edge, else on the row below. Written where a
+// dialogue left the cursor (after a field, inside the export box), they would otherwise
+// wrap at the window's edge and the error number could be broken over two rows.
+void StartStopMessage() {
+  const int row = Screen.winTop + CursorRow() - 1;
+  const bool atLeftEdge = CursorColumn() == 1;
+  SetWindow(1, 1, kScreenCols, kScreenRows);
+  MoveCursor(1, row);
+  if (!atLeftEdge) NewLine();
+}
+
 [[noreturn]] void EndRun(int code, const std::string& detail) {
+  StartStopMessage();
   WriteText("Runtime error " + std::to_string(code));
   NewLine();
   WriteText("sorvel: " + detail);
