@@ -1,8 +1,8 @@
 // Jobs 3, 4 and 6: Sorvel and `less` in the same 80x25 pseudo-terminal, on Psalms.
 // One session per run and program: exec, wait for the first complete page (time), then
-// Down, PgDn and End (bytes each), then quit and read the peak resident memory of the
-// whole session, by which both have had all of Psalms in hand (less reads the rest of
-// the file for End). Runs of the two programs alternate.
+// Down ten times, PgDn three times and End (bytes per key), then quit and read the peak
+// resident memory of the whole session, by which both have had all of Psalms in hand
+// (less reads the rest of the file for End). Runs of the two programs alternate.
 //
 // A first complete page is recognised by the text each program writes last when it
 // draws one: Sorvel's bottom bar (its renderer paints the rows top to bottom in one
@@ -47,6 +47,20 @@ struct Series {
 constexpr milliseconds kFirstByte{2000};
 constexpr milliseconds kQuiet{60};
 
+// Keys are pressed several times and the bytes averaged, so that one short line (less
+// shows the wrapped tail of a long line as a row of its own) does not decide the figure.
+constexpr int kDownPresses = 10;
+constexpr int kPgDnPresses = 3;
+
+double BytesPerKey(PtySession& s, std::string (*key)(const PtySession&), int presses) {
+  size_t total = 0;
+  for (int i = 0; i < presses; ++i) {
+    SendBytes(s, key(s));
+    total += ReadAnswer(s, kFirstByte, kQuiet);
+  }
+  return static_cast<double>(total) / presses;
+}
+
 [[noreturn]] void Fail(const Program& p, const std::string& why) {
   std::fprintf(stderr, "run_benchmarks: %s: %s\n", p.name.c_str(), why.c_str());
   std::exit(1);
@@ -60,12 +74,12 @@ SessionFigures RunSession(const Program& p, const std::string& dir) {
   f.firstPageMs = Milliseconds(std::chrono::steady_clock::now() - s.started);
   // Anything still coming after the first page (a cursor move) belongs to it.
   ReadAnswer(s, milliseconds(0), kQuiet);
-  SendBytes(s, KeyDown(s));
-  f.down = static_cast<double>(ReadAnswer(s, kFirstByte, kQuiet));
-  SendBytes(s, kKeyPgDn);
-  f.pgDn = static_cast<double>(ReadAnswer(s, kFirstByte, kQuiet));
-  SendBytes(s, KeyEnd(s));
-  f.end = static_cast<double>(ReadAnswer(s, kFirstByte, kQuiet));
+  f.down = BytesPerKey(
+      s, [](const PtySession& t) { return KeyDown(t); }, kDownPresses);
+  f.pgDn = BytesPerKey(
+      s, [](const PtySession&) { return std::string(kKeyPgDn); }, kPgDnPresses);
+  f.end = BytesPerKey(
+      s, [](const PtySession& t) { return KeyEnd(t); }, 1);
   SendBytes(s, p.quitKeys);
   if (!WaitForEnd(s, milliseconds(5000))) Fail(p, "did not end on its quit key");
   f.peakKb = static_cast<double>(s.peakKb);
