@@ -1,0 +1,179 @@
+// Long seeded random key sequences through the whole program: every byte value and the
+// extended keys of every scan code, with the screens' command keys mixed in often so
+// that the nested screens (term picker, index search, study guide menu and its
+// dialogues, export) are reached again and again. Before every key is handed out the
+// state the screens share is checked: the screen model, the cursor and the window, the
+// page pointers (lines of the loaded document) and the selections (within their
+// tables). A run ends when its keys run out.
+//
+// Left out of the keys: Alt-X and Ctrl-Break, which end the run, and the two path
+// separators "/" and "\", so that a name typed at random into a dialogue's field can
+// never reach outside the test's own directory. The name rules themselves are tested
+// with the file services.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/headless.h"
+#include "shell/globals.h"
+#include "shell/startup.h"
+#include "support/scenario.h"
+
+namespace {
+
+// The checks, run before each key.
+class CheckingConsole : public HeadlessConsole {
+ public:
+  int keysHanded = 0;
+  bool broken = false;
+
+  DosKey ReadKey() override {
+    if (!broken) Check();
+    const DosKey key = HeadlessConsole::ReadKey();
+    ++keysHanded;
+    return key;
+  }
+
+ private:
+  void Fail(const std::string& what) {
+    broken = true;  // one report per run; the first one tells most
+    std::string screen;
+    for (int y = 1; y <= kScreenRows; ++y) screen += "\n|" + Row(y);
+    ADD_FAILURE() << "after " << keysHanded << " keys: " << what << "; screen:" << screen;
+  }
+
+  bool IsLine(const LineNode* node) const {
+    if (ListHead == nullptr) return false;
+    for (const LineNode* n = ListHead->next; n != nullptr; n = n->next)
+      if (n == node) return true;
+    return false;
+  }
+
+  void Check() {
+    const ScreenModel& s = Screen;
+    if (Rows().size() != kScreenRows) return Fail("the screen is not 25 rows");
+    for (const std::string& row : Rows())
+      if (row.size() != kScreenCols) return Fail("a row is not 80 columns");
+    if (s.winLeft < 1 || s.winLeft > s.winRight || s.winRight > kScreenCols || s.winTop < 1 ||
+        s.winTop > s.winBottom || s.winBottom > kScreenRows)
+      return Fail("window out of range");
+    if (s.curX < s.winLeft || s.curX > s.winRight || s.curY < s.winTop || s.curY > s.winBottom)
+      return Fail("cursor outside the window");
+
+    if (ListHead != nullptr) {
+      const LineNode* last = ListHead;
+      int lines = 0;
+      for (const LineNode* n = ListHead->next; n != nullptr; n = n->next, ++lines) {
+        if (n->prev != last) return Fail("broken back link in the document");
+        last = n;
+      }
+      if (lines < kPageLines) return Fail("document shorter than a page");
+      if (LastNode != last) return Fail("LastNode is not the last line");
+      // Between freeing one document and loading the next (a prompt of the loader's
+      // missing-file path) the pointers are empty; otherwise they are lines.
+      for (const LineNode* p : {PageTop, PageBottom, PageStart})
+        if (p != nullptr && !IsLine(p)) return Fail("a page pointer is not a line of the document");
+    }
+    if (CurrentBook < 0 || CurrentBook > kBookCount) return Fail("CurrentBook out of range");
+    if (TermCount > 0 && (SelectedTerm < 1 || SelectedTerm > TermCount))
+      return Fail("SelectedTerm outside the term list");
+    if (TermScroll < 0) return Fail("TermScroll below 0");
+    if (GuideCount < 0 || GuideCount > kMaxGuides) return Fail("GuideCount out of range");
+    if (CurrentGuide < 0 || CurrentGuide > kMaxGuides) return Fail("CurrentGuide out of range");
+    if (GuideListTop < 1 || GuideListTop > kMaxGuides) return Fail("GuideListTop out of range");
+  }
+};
+
+// A random key: often a command key of some screen, else any key at all.
+DosKey RandomKey(std::mt19937& rng) {
+  static const uint8_t kCommands[] = {'I', 'S', 'W', 27, 13, 13, 'A', 'R', 'O', 'y', 's', 'i'};
+  static const uint8_t kMoves[] = {71, 72, 73, 75, 77, 79, 80, 81, 82, 83, 59};
+  const unsigned pick = rng() % 100;
+  if (pick < 35) return DosKey{kCommands[rng() % std::size(kCommands)], 0};
+  if (pick < 60) return DosKey{0, kMoves[rng() % std::size(kMoves)]};
+  if (pick < 75) {
+    uint8_t scan;
+    do scan = static_cast<uint8_t>(1 + rng() % 255);
+    while (scan == scan::kAltX);
+    return DosKey{0, scan};
+  }
+  uint8_t code;
+  do code = static_cast<uint8_t>(1 + rng() % 255);
+  while (code == '/' || code == '\\');
+  return DosKey{code, 0};
+}
+
+class RandomKeysTest : public ScenarioTest {
+ protected:
+  void SetUp() override {
+    ScenarioTest::SetUp();
+    // No print spooler to be found: a random name never prints anything.
+    const char* path = getenv("PATH");
+    oldPath_ = path != nullptr ? path : "";
+    Put("nobin/empty", "");
+    setenv("PATH", (dir + "/nobin").c_str(), 1);
+  }
+  void TearDown() override {
+    setenv("PATH", oldPath_.c_str(), 1);
+    ScenarioTest::TearDown();
+  }
+
+  void PutData() {
+    PutStandardData();
+    std::vector<std::string> titles;
+    for (int i = 1; i <= 12; ++i) {
+      titles.push_back("Guide " + std::to_string(i));
+      Put(std::to_string(i) + ".sgl",
+          DosLines({"[Part " + std::to_string(i) + "]", "GEN 1:" + std::to_string(i) + "-3",
+                    i % 4 == 0 ? "XYZ 1:1" : "EXO 2:" + std::to_string(i)}));
+    }
+    Put("sorvel.sgl", DosLines(titles));
+    Put("guide.txt", DosLines({"Added guide", "REV 1:1-4", "[End]"}));
+    Put("sorv_s_h.txt", DosLines({"Study guide help", "", "Keys of the menu"}));
+  }
+
+ private:
+  std::string oldPath_;
+};
+
+TEST_F(RandomKeysTest, NoKeySequenceBreaksTheSharedState) {
+  constexpr int kKeysPerRun = 6000;
+  const unsigned kSeeds[] = {1, 2, 3, 5, 8, 13, 21, 34};
+  long pressed = 0;
+  for (const unsigned seed : kSeeds) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+      if (entry.path().filename() != "nobin") std::filesystem::remove_all(entry.path());
+    PutData();
+    ResetGlobals();
+    auto checking = std::make_unique<CheckingConsole>();
+    std::mt19937 rng(seed);
+    for (int i = 0; i < kKeysPerRun; ++i) {
+      const DosKey key = RandomKey(rng);
+      checking->Key(key.code, key.scan);
+    }
+    UseBackend(checking.get());
+    try {
+      const int code = RunProgram();
+      std::string screen;
+      for (int y = 1; y <= kScreenRows; ++y) screen += "\n|" + checking->Row(y);
+      ADD_FAILURE() << "the run ended with exit code " << code << " after " << checking->keysHanded
+                    << " keys; screen:" << screen;
+    } catch (const ScriptExhausted&) {
+      // every key was used: the normal end
+    }
+    pressed += checking->keysHanded;
+    UseBackend(con.get());
+  }
+  std::cout << "random keys: " << pressed << " keys pressed in " << std::size(kSeeds) << " runs\n";
+}
+
+}  // namespace
