@@ -28,7 +28,8 @@ constexpr int kLastTitleRow = 20;
 // The title screen, rows 2 to 20: a Latin cross in single-line box characters, a text
 // block ending in column 58 beside it, and a quotation under it. Rows 5 to 8 carry the
 // cross beam up to column 35, so the text there is kept short enough to leave a blank
-// column between beam and text.
+// column between beam and text; the key list below the beam fills the whole block, 34
+// to 58.
 struct TitlePiece {
   int row;
   int column;  // 0: right-aligned to end in column 58
@@ -59,11 +60,11 @@ constexpr TitlePiece kTitlePieces[] = {
     {9, 0, "Version 1.0"},
     {11, 0, "Copyright (C) 2026"},
     {12, 0, "The Sorvel developers"},
-    {13, 0, "Esc ........ Book list"},
-    {14, 0, "I ...... Topical index"},
-    {15, 0, "S ....... Study guides"},
-    {16, 0, "W ..... Write out text"},
-    {17, 0, "Alt-X ........... Exit"},
+    {13, 0, "Esc ........... Book list"},
+    {14, 0, "I ......... Topical index"},
+    {15, 0, "S .......... Study guides"},
+    {16, 0, "W ........ Write out text"},
+    {17, 0, "Alt-X .............. Exit"},
     {19, 16, "\"Take up your cross, daily, and follow me.\""},
     {20, 34, "-- Jesus, from Luke 9:23\""},
 };

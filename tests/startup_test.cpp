@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <new>
 #include <set>
 #include <string>
@@ -349,6 +350,7 @@ TEST_F(StartupTest, TitleScreenLayout) {
   // Nothing beyond column 58 on any row, and the text block, ending in column 58, clear
   // of the figure.
   for (int row = 2; row <= 20; ++row) EXPECT_LE(Row(row).size(), 58u) << row;
+  size_t blockStart = 80;
   for (int row : {3, 5, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17}) {
     const std::string cells = Cells(row);
     EXPECT_NE(cells[57], ' ') << row;
@@ -356,7 +358,9 @@ TEST_F(StartupTest, TitleScreenLayout) {
     const size_t textStart = cells.find_first_not_of(' ', figureEnd);
     EXPECT_GE(textStart, 33u) << row;        // column 34 or later
     EXPECT_GT(textStart, figureEnd) << row;  // a blank column after the figure
+    blockStart = std::min(blockStart, textStart);
   }
+  EXPECT_EQ(blockStart, 33u);  // the block's widest lines fill columns 34 to 58
   for (int row : {2, 4, 6, 10}) {
     const int figureEnd = row == 6 ? 35 : 27;
     EXPECT_EQ(Row(row).size(), static_cast<size_t>(figureEnd)) << row;
