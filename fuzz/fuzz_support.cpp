@@ -50,11 +50,15 @@ void EnterWorkDir() {
 
 }  // namespace
 
-HeadlessConsole& FreshRun(int enters) {
+void FreshState() {
   UseBackend(nullptr);
   ResetGlobals();
   ResetFileServices();
   EnterWorkDir();
+}
+
+HeadlessConsole& FreshRun(int enters) {
+  FreshState();
   console = std::make_unique<HeadlessConsole>();
   for (int i = 0; i < enters; ++i) console->Key(13);
   UseBackend(console.get());

@@ -18,6 +18,8 @@ namespace fuzz {
 // gives the program a fresh start: global state reset, file services reset, a new
 // headless console holding `enters` Enter keys.
 HeadlessConsole& FreshRun(int enters = 200);
+// The same without a console: the caller installs its own.
+void FreshState();
 
 // Writes a file of the working directory (parent directories made as needed).
 void Put(std::string_view name, std::string_view bytes);

@@ -16,6 +16,7 @@ int FuzzAddGuide(const uint8_t* data, size_t size);
 int FuzzCompiler(const uint8_t* data, size_t size);
 int FuzzKeyDecoder(const uint8_t* data, size_t size);
 int FuzzHelpFile(const uint8_t* data, size_t size);
+int FuzzSession(const uint8_t* data, size_t size);
 
 struct Target {
   const char* name;  // also the folder of its corpus and its regression inputs
@@ -27,7 +28,7 @@ inline constexpr Target kTargets[] = {
     {"indexterms", FuzzIndexTerms}, {"indexsearch", FuzzIndexSearch},
     {"document", FuzzDocument},     {"addguide", FuzzAddGuide},
     {"compiler", FuzzCompiler},     {"keydecoder", FuzzKeyDecoder},
-    {"helpfile", FuzzHelpFile},
+    {"helpfile", FuzzHelpFile},     {"session", FuzzSession},
 };
 
 }  // namespace fuzz

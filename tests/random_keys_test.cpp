@@ -23,6 +23,7 @@
 
 #include "console/console.h"
 #include "console/headless.h"
+#include "fuzz/state_checks.h"
 #include "shell/globals.h"
 #include "shell/startup.h"
 #include "support/scenario.h"
@@ -50,45 +51,11 @@ class CheckingConsole : public HeadlessConsole {
     ADD_FAILURE() << "after " << keysHanded << " keys: " << what << "; screen:" << screen;
   }
 
-  bool IsLine(const LineNode* node) const {
-    if (ListHead == nullptr) return false;
-    for (const LineNode* n = ListHead->next; n != nullptr; n = n->next)
-      if (n == node) return true;
-    return false;
-  }
-
   void Check() {
-    const ScreenModel& s = Screen;
     if (Rows().size() != kScreenRows) return Fail("the screen is not 25 rows");
     for (const std::string& row : Rows())
       if (row.size() != kScreenCols) return Fail("a row is not 80 columns");
-    if (s.winLeft < 1 || s.winLeft > s.winRight || s.winRight > kScreenCols || s.winTop < 1 ||
-        s.winTop > s.winBottom || s.winBottom > kScreenRows)
-      return Fail("window out of range");
-    if (s.curX < s.winLeft || s.curX > s.winRight || s.curY < s.winTop || s.curY > s.winBottom)
-      return Fail("cursor outside the window");
-
-    if (ListHead != nullptr) {
-      const LineNode* last = ListHead;
-      int lines = 0;
-      for (const LineNode* n = ListHead->next; n != nullptr; n = n->next, ++lines) {
-        if (n->prev != last) return Fail("broken back link in the document");
-        last = n;
-      }
-      if (lines < kPageLines) return Fail("document shorter than a page");
-      if (LastNode != last) return Fail("LastNode is not the last line");
-      // Between freeing one document and loading the next (a prompt of the loader's
-      // missing-file path) the pointers are empty; otherwise they are lines.
-      for (const LineNode* p : {PageTop, PageBottom, PageStart})
-        if (p != nullptr && !IsLine(p)) return Fail("a page pointer is not a line of the document");
-    }
-    if (CurrentBook < 0 || CurrentBook > kBookCount) return Fail("CurrentBook out of range");
-    if (TermCount > 0 && (SelectedTerm < 1 || SelectedTerm > TermCount))
-      return Fail("SelectedTerm outside the term list");
-    if (TermScroll < 0) return Fail("TermScroll below 0");
-    if (GuideCount < 0 || GuideCount > kMaxGuides) return Fail("GuideCount out of range");
-    if (CurrentGuide < 0 || CurrentGuide > kMaxGuides) return Fail("CurrentGuide out of range");
-    if (GuideListTop < 1 || GuideListTop > kMaxGuides) return Fail("GuideListTop out of range");
+    if (const std::string fault = fuzz::SharedStateFault(); !fault.empty()) Fail(fault);
   }
 };
 
