@@ -170,6 +170,9 @@ void IndexTermPicker() {
       SelectedTerm = v.s;
       DrawTermGrid();
     } else if (key == 13) {
+      // With no terms there is nothing to look up: Enter is ignored like any key that
+      // cannot act, and only Esc leaves.
+      if (TermCount == 0) continue;
       entered = true;
       break;
     } else if (key == 27) {
@@ -179,8 +182,6 @@ void IndexTermPicker() {
 
   PageStart = returnPage;
   if (entered) {
-    // With no terms there is nothing to look up: the old page comes back.
-    if (TermCount == 0) return;
     SavedTerm = SelectedTerm;
     IndexSearch();
   } else {

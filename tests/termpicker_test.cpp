@@ -178,19 +178,28 @@ TEST_F(TermPickerTest, ShortListShowsBlankCellsPastTheLastTerm) {
   }
 }
 
-TEST_F(TermPickerTest, EmptyListShowsAnEmptyGridAndEnterSearchesNothing) {
+TEST_F(TermPickerTest, EmptyListShowsAnEmptyGridAndEnterDoesNothing) {
   Terms(0, 1);
   Remove("sorvel.idx");  // a search would stop the run for the missing file
   LineNode page{"page", nullptr, nullptr};
   PageTop = &page;
   PageStart = nullptr;
-  Open("<Down><End><PgDn><Right><Enter>");
-  EXPECT_EQ(PageStart, &page) << "the old page comes back";
-  EXPECT_EQ(PageTop, &page);
+  // Enter is ignored like the movement keys: the picker is still waiting afterwards.
+  con->Keys("<Down><End><PgDn><Right><Enter>");
+  EXPECT_THROW(IndexTermPicker(), ScriptExhausted);
+  EXPECT_EQ(Row(25),
+            std::string(14, ' ') + "\x18\x19 PgUp/Down, Home/End, Enter=Select, Esc, Alt-X");
   for (int row = 1; row <= 24; ++row) EXPECT_EQ(Row(row), "") << row;
   for (int row = 2; row <= 23; ++row)
     for (int x = 1; x <= 80; ++x) ASSERT_NE(Attr(x, row), Reverse()) << x << "," << row;
+  EXPECT_TRUE(con->Tones().empty());
   EXPECT_EQ(TermScroll, 0);
+
+  // Esc leaves, and the old page comes back.
+  Open("<Enter><Esc>");
+  EXPECT_EQ(PageStart, &page);
+  EXPECT_EQ(PageTop, &page);
+  EXPECT_TRUE(con->Tones().empty());
   PageTop = PageStart = nullptr;
 }
 
