@@ -118,7 +118,11 @@ void ShowMissingBook() {
   MoveCursor(1, 16);
   ClearToEndOfLine();
   ShowBlinking(16, "*** FILE NOT FOUND WHILE COMPILING YOUR STUDY GUIDE ***");
+  // The keys typed before Enter echo after the message, so the cursor shows where they
+  // go, as at the loader's own wait for Enter.
+  BlockCursor();
   WaitForEnter();
+  HideCursor();
 }
 
 }  // namespace

@@ -164,6 +164,25 @@ TEST_F(CompilerTest, AMissingBookAbandonsTheCompileAndLeavesNoDocument) {
   EXPECT_EQ(CompiledGuide, 7);
 }
 
+// The wait for Enter after the missing book's message takes typed keys, so the cursor
+// shows during it and is hidden again afterwards.
+TEST_F(CompilerTest, TheCursorShowsOnlyWhileWaitingForEnter) {
+  PutGuides({{"Broken", {"XYZ 1:1"}}});
+  LoadGuideList();
+  CurrentGuide = 1;
+  con->Keys("ab<Enter>");
+  CompileGuide();
+  EXPECT_EQ(con->ShownCursor(), CursorShape::kHidden);
+
+  // With no Enter to come, the script runs out inside the wait, while the cursor shows.
+  NextRun();
+  LoadGuideList();
+  CurrentGuide = 1;
+  con->Keys("ab");
+  EXPECT_THROW(CompileGuide(), ScriptExhausted);
+  EXPECT_EQ(con->ShownCursor(), CursorShape::kBlock);
+}
+
 TEST_F(CompilerTest, AnExistingCompiledDocumentIsUsedAsItIs) {
   PutGuides({{"Kept", {"GEN 1:1"}}});
   Put("1.csg", "old content\r\n");
