@@ -129,6 +129,17 @@ TEST_F(AddGuideTest, EscOrAnEmptyNameAddsNothing) {
   }
 }
 
+// Esc forgets the name offered in the field: the next add starts with an empty field.
+TEST_F(AddGuideTest, EscForgetsTheOfferedName) {
+  Put("g.txt", DosLines({"Title", "GEN 1:1"}));
+  RunToPrompt("SAg.txt<Enter>A<Esc>");
+  EXPECT_EQ(GuideCount, 1);
+  EXPECT_EQ(LoadFromName, "");
+  NextRun();
+  RunToPrompt("SAg.txt<Enter>A<Esc>A");
+  EXPECT_EQ(Row(18), TrimRight(CenterText("Load from : ", 50)));
+}
+
 TEST_F(AddGuideTest, AStaleCompiledDocumentUnderTheNewNumberGoes) {
   PutNumberedGuides(2);
   Put("3.csg", "some other guide's text\r\n");
