@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -26,7 +27,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: sorvel_bench DATA_DIR SORVEL\n");
     return 2;
   }
-  const BenchPaths paths{argv[1], argv[2]};
+  // Absolute, since the in-process jobs work inside their scratch directories.
+  const BenchPaths paths{std::filesystem::absolute(argv[1]).string(),
+                         std::filesystem::absolute(argv[2]).string()};
   std::printf("# machine: %ld cores (nproc), %s; medians of repeated runs, side by side\n",
               sysconf(_SC_NPROCESSORS_ONLN), CpuModel().c_str());
   std::fflush(stdout);

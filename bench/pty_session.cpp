@@ -1,18 +1,18 @@
 // The pty driver behind the terminal benchmarks: forkpty gives the program a terminal of
 // 80 columns and 25 rows, the driver plays the terminal's part (it reads everything the
-// program writes and types keys), and wait4 reports the ended program's peak memory.
+// program writes and types keys), and /proc tells the program's peak memory.
 #include "bench/pty_session.h"
 
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 
 namespace {
 
@@ -116,12 +116,25 @@ std::string KeyEnd(const PtySession& s) {
   return s.appCursor ? "\x1bOF" : "\x1b[F";
 }
 
+long PeakResidentKb(const PtySession& s) {
+  std::ifstream status("/proc/" + std::to_string(s.pid) + "/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "VmHWM:") {
+      long kb = -1;
+      status >> kb;
+      return kb;
+    }
+    status.ignore(4096, '\n');
+  }
+  return -1;
+}
+
 bool WaitForEnd(PtySession& s, std::chrono::milliseconds limit) {
   const auto until = Clock::now() + limit;
   bool killed = false;
-  rusage usage{};
   for (;;) {
-    const pid_t r = wait4(s.pid, &s.status, WNOHANG, &usage);
+    const pid_t r = waitpid(s.pid, &s.status, WNOHANG);
     if (r == s.pid) break;
     if (!killed && Left(until).count() <= 0) {
       kill(s.pid, SIGKILL);
@@ -130,7 +143,6 @@ bool WaitForEnd(PtySession& s, std::chrono::milliseconds limit) {
     // Keep draining, so a program blocked on a full terminal can finish its last writes.
     if (ReadSome(s, std::chrono::milliseconds(5)) < 0) usleep(1000);
   }
-  s.peakKb = usage.ru_maxrss;
   close(s.fd);
   s.fd = -1;
   return !killed;

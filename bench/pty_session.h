@@ -1,6 +1,6 @@
 // A program run in an 80x25 pseudo-terminal, the way a reader runs it: the benchmarks
 // type keys into it, count the bytes it sends to the screen, wait for a text that marks
-// its first complete page, and read its peak resident memory when it has ended.
+// its first complete page, and read its peak resident memory.
 #pragma once
 
 #include <sys/types.h>
@@ -19,8 +19,12 @@ struct PtySession {
   bool appCursor = false;
   std::chrono::steady_clock::time_point started;
   int status = 0;
-  long peakKb = 0;  // ru_maxrss of the ended program
 };
+
+// The program's peak resident memory so far (VmHWM), in KiB; -1 when it cannot be read.
+// Not wait4's ru_maxrss: that also holds the size of the benchmark process that was
+// forked before the exec.
+long PeakResidentKb(const PtySession& s);
 
 // Starts argv[0] (looked up in PATH) in dir on a new 80x25 pty, with an environment of
 // only TERM, LANG, PATH and HOME, so that the user's LESS or LESSOPEN cannot change the
@@ -44,5 +48,5 @@ std::string KeyEnd(const PtySession& s);
 inline constexpr char kKeyPgDn[] = "\x1b[6~";
 
 // Waits for the program to end, reading its output meanwhile; after `limit` it gets
-// SIGKILL. Fills status and peakKb. False when it had to be killed.
+// SIGKILL. Fills status. False when it had to be killed.
 bool WaitForEnd(PtySession& s, std::chrono::milliseconds limit);

@@ -1,8 +1,9 @@
 // Jobs 3, 4 and 6: Sorvel and `less` in the same 80x25 pseudo-terminal, on Psalms.
-// One session per run and program: exec, wait for the first complete page (time), then
-// Down ten times, PgDn three times and End (bytes per key), then quit and read the peak
-// resident memory of the whole session, by which both have had all of Psalms in hand
-// (less reads the rest of the file for End). Runs of the two programs alternate.
+// Start-up is timed in sessions of its own (exec, first complete page, quit). The other
+// figures come from one session per run and program: the first page, then Down ten
+// times, PgDn three times and End (bytes per key), then the peak resident memory of the
+// session so far (VmHWM), by which both have had all of Psalms in hand (less reads the
+// rest of the file for End), and quit. Runs of the two programs alternate.
 //
 // A first complete page is recognised by the text each program writes last when it
 // draws one: Sorvel's bottom bar (its renderer paints the rows top to bottom in one
@@ -26,15 +27,13 @@ struct Program {
 };
 
 struct SessionFigures {
-  double firstPageMs = 0;
   double down = 0, pgDn = 0, end = 0;  // bytes
   double peakKb = 0;
 };
 
 struct Series {
-  std::vector<double> firstPageMs, down, pgDn, end, peakKb;
+  std::vector<double> down, pgDn, end, peakKb;
   void Add(const SessionFigures& f) {
-    firstPageMs.push_back(f.firstPageMs);
     down.push_back(f.down);
     pgDn.push_back(f.pgDn);
     end.push_back(f.end);
@@ -66,12 +65,23 @@ double BytesPerKey(PtySession& s, std::string (*key)(const PtySession&), int pre
   std::exit(1);
 }
 
+// Exec to the first complete page, then quit at once: the start-up figure alone, cheap
+// enough to repeat often on a noisy machine.
+double TimeFirstPage(const Program& p, const std::string& dir) {
+  PtySession s;
+  if (!StartInPty(s, p.argv, dir)) Fail(p, "cannot start in a pty");
+  if (!ReadUntil(s, p.firstPageMarker, 0, milliseconds(5000))) Fail(p, "no first page");
+  const double ms = Milliseconds(std::chrono::steady_clock::now() - s.started);
+  SendBytes(s, p.quitKeys);
+  if (!WaitForEnd(s, milliseconds(5000))) Fail(p, "did not end on its quit key");
+  return ms;
+}
+
 SessionFigures RunSession(const Program& p, const std::string& dir) {
   PtySession s;
   SessionFigures f;
   if (!StartInPty(s, p.argv, dir)) Fail(p, "cannot start in a pty");
   if (!ReadUntil(s, p.firstPageMarker, 0, milliseconds(5000))) Fail(p, "no first page");
-  f.firstPageMs = Milliseconds(std::chrono::steady_clock::now() - s.started);
   // Anything still coming after the first page (a cursor move) belongs to it.
   ReadAnswer(s, milliseconds(0), kQuiet);
   f.down = BytesPerKey(
@@ -80,9 +90,10 @@ SessionFigures RunSession(const Program& p, const std::string& dir) {
       s, [](const PtySession&) { return std::string(kKeyPgDn); }, kPgDnPresses);
   f.end = BytesPerKey(
       s, [](const PtySession& t) { return KeyEnd(t); }, 1);
+  f.peakKb = static_cast<double>(PeakResidentKb(s));
+  if (f.peakKb < 0) Fail(p, "no VmHWM in /proc");
   SendBytes(s, p.quitKeys);
   if (!WaitForEnd(s, milliseconds(5000))) Fail(p, "did not end on its quit key");
-  f.peakKb = static_cast<double>(s.peakKb);
   return f;
 }
 
@@ -96,13 +107,17 @@ PeakMemory RunTerminalJobs(const BenchPaths& paths) {
   // One session each first, not counted: it brings the programs and files into the cache.
   RunSession(sorvel, dir);
   RunSession(less, dir);
+  std::vector<double> ourStart, peerStart;
+  for (int i = 0; i < 41; ++i) {
+    ourStart.push_back(TimeFirstPage(sorvel, dir));
+    peerStart.push_back(TimeFirstPage(less, dir));
+  }
+  Report("3 start to first page of Psalms", Median(ourStart), "less", Median(peerStart), "ms", 1.0);
   Series ours, peer;
-  for (int i = 0; i < 9; ++i) {
+  for (int i = 0; i < 7; ++i) {
     ours.Add(RunSession(sorvel, dir));
     peer.Add(RunSession(less, dir));
   }
-  Report("3 start to first page of Psalms", Median(ours.firstPageMs), "less",
-         Median(peer.firstPageMs), "ms", 1.0);
   Report("4 bytes to the terminal for Down", Median(ours.down), "less", Median(peer.down), "B",
          1.0);
   Report("4 bytes to the terminal for PgDn", Median(ours.pgDn), "less", Median(peer.pgDn), "B",
