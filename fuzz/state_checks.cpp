@@ -42,7 +42,12 @@ std::string SharedStateFault() {
   if (s.curX < s.winLeft || s.curX > s.winRight || s.curY < s.winTop || s.curY > s.winBottom)
     return "cursor outside the window";
   if (std::string fault = DocumentFault(); !fault.empty()) return fault;
-  if (CurrentBook < 0 || CurrentBook > kBookCount) return "CurrentBook out of range";
+  // A book number beyond the table (a hand-edited "KJV 70", an index entry for book 70)
+  // has no file, and only ever shows the users' guide in its place (ListHead is empty
+  // while the loader asks for Enter before showing it).
+  if (CurrentBook < 0) return "CurrentBook below 0";
+  if (CurrentBook > kBookCount && ListHead != nullptr && DocPath != "sorvel.doc")
+    return "CurrentBook beyond the book table with a document other than the users' guide";
   if (TermCount < 0 || TermCount > kMaxTerms) return "TermCount out of range";
   if (TermCount > 0 && (SelectedTerm < 1 || SelectedTerm > TermCount))
     return "SelectedTerm outside the term list";
