@@ -239,8 +239,11 @@ void AnsiRenderer::DrawRow(const ScreenModel& model, int row, bool canErase, std
     if (firstTailDiff < 0) firstTailDiff = x;
     ++tailDiffs;
   }
-  // "\e[K" costs three bytes and a colour; a blank or two are as cheap to write.
-  const bool erase = canErase && tailDiffs >= 3;
+  // "\e[K" costs three bytes and a colour; a blank or two are as cheap to write. A
+  // coloured tail (the bars) is written out: an erased cell's background is invisible to
+  // tools that read the screen back, such as a multiplexer's capture of the pane.
+  const bool blackTail = BackgroundOf(want[kScreenCols - 1]) == 0;
+  const bool erase = canErase && blackTail && tailDiffs >= 3;
   const int end = erase ? firstTailDiff : kScreenCols;
 
   for (int x = 0; x < end; ++x) {

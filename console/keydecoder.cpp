@@ -132,12 +132,11 @@ bool IsFinal(uint8_t c) {
   return c >= 0x40 && c <= 0x7E;
 }
 
-// A byte that is no part of a sequence. Backspace comes as 127 or 8, Enter as CR or, from
-// some terminals in raw mode, LF; Ctrl-Space (NUL) is the PC's Ctrl-@.
+// A byte that is no part of a sequence. Backspace comes as 127 or 8; Enter comes as CR,
+// and LF stays Ctrl-J (code 10), as on the PC; Ctrl-Space (NUL) is the PC's Ctrl-@.
 DosKey PlainKey(uint8_t b) {
   if (b == 0) return Extended(kCtrlAt);
   if (b == 127) return DosKey{8, 0};
-  if (b == 10) return DosKey{13, 0};
   return DosKey{b, 0};
 }
 

@@ -401,7 +401,7 @@ TEST(AnsiOutputTest, BlankTailsAreErasedInTheirBackground) {
     m.cursor = CursorShape::kHidden;
     PutText(m, 3, std::string(80, 'x'), 7);
     Draw(r, vt, m, cols);
-    PutText(m, 3, "Hello", 0x17);
+    PutText(m, 3, "Hello", 0x0B);
     const std::string out = Draw(r, vt, m, cols);
     // In a wider terminal "\e[K" would paint past the screen's edge.
     EXPECT_EQ(out.find("\e[K") != std::string::npos, cols == 80) << cols;
@@ -410,6 +410,22 @@ TEST(AnsiOutputTest, BlankTailsAreErasedInTheirBackground) {
       EXPECT_EQ(vt.At(81, 3).bg, -1) << "cells past the screen untouched";
     }
   }
+}
+
+TEST(AnsiOutputTest, ColouredTailsAreWrittenOutNotErased) {
+  // A bar's blanks must carry their background as written cells, so that a screen read
+  // back from the terminal (a multiplexer's pane capture) shows the bar to its end.
+  AnsiRenderer r;
+  Vt vt;
+  ScreenModel m;
+  m.cursor = CursorShape::kHidden;
+  PutText(m, 3, std::string(80, 'x'), 7);
+  Draw(r, vt, m);
+  PutText(m, 3, "Hello", 0x30);
+  const std::string out = Draw(r, vt, m);
+  EXPECT_EQ(out.find("\e[K"), std::string::npos);
+  EXPECT_NE(out.find(std::string(75, ' ')), std::string::npos);
+  EXPECT_EQ(Mismatch(vt, m), "");
 }
 
 TEST(AnsiOutputTest, TheSizeNoticeThenAFullRepaint) {

@@ -63,7 +63,7 @@ const Case kCases[] = {
     {"DEL is Backspace", {{0, "\x7f"}}, {Ch(8)}},
     {"BS is Backspace", {{0, "\b"}}, {Ch(8)}},
     {"CR is Enter", {{0, "\r"}}, {Ch(13)}},
-    {"LF is Enter too", {{0, "\n"}}, {Ch(13)}},
+    {"LF stays Ctrl-J", {{0, "\n"}}, {Ch(10)}},
     {"Tab", {{0, "\t"}}, {Ch(9)}},
     {"Ctrl-Z, Ctrl-S, Ctrl-Q come as keys", {{0, "\x1a\x13\x11"}}, {Ch(26), Ch(19), Ch(17)}},
     {"NUL is Ctrl-@, never a bare 0", {{0, std::string(1, '\0')}}, {Ext(3)}},
