@@ -15,7 +15,9 @@ bool IsLine(const LineNode* node) {
 }
 
 std::string DocumentFault() {
-  if (ListHead == nullptr) return {};
+  // No document yet, or none any more: the loader asks for Enter on its missing-file
+  // path before it reads the users' guide.
+  if (ListHead == nullptr || ListHead->next == nullptr) return {};
   const LineNode* last = ListHead;
   int lines = 0;
   for (const LineNode* n = ListHead->next; n != nullptr; n = n->next, ++lines) {
@@ -43,10 +45,11 @@ std::string SharedStateFault() {
     return "cursor outside the window";
   if (std::string fault = DocumentFault(); !fault.empty()) return fault;
   // A book number beyond the table (a hand-edited "KJV 70", an index entry for book 70)
-  // has no file, and only ever shows the users' guide in its place (ListHead is empty
-  // while the loader asks for Enter before showing it).
+  // has no file, and only ever shows the users' guide in its place (no document is
+  // loaded while the loader asks for Enter before showing it).
   if (CurrentBook < 0) return "CurrentBook below 0";
-  if (CurrentBook > kBookCount && ListHead != nullptr && DocPath != "sorvel.doc")
+  if (CurrentBook > kBookCount && ListHead != nullptr && ListHead->next != nullptr &&
+      DocPath != "sorvel.doc")
     return "CurrentBook beyond the book table with a document other than the users' guide";
   if (TermCount < 0 || TermCount > kMaxTerms) return "TermCount out of range";
   if (TermCount > 0 && (SelectedTerm < 1 || SelectedTerm > TermCount))

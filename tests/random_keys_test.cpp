@@ -107,40 +107,91 @@ class RandomKeysTest : public ScenarioTest {
     Put("sorv_s_h.txt", DosLines({"Study guide help", "", "Keys of the menu"}));
   }
 
+  // A data set a user has been at by hand: an index entry for a book past 66 and one
+  // for a book without its file, a configured guide far beyond the list, a guide list
+  // longer than the sources, and sources naming missing books.
+  void PutRoughData() {
+    PutData();
+    Put("sorvel.idx",
+        DosLines({"index=Alpha", "1: 1: 3", "3: 1: 1", "70: 1: 1", "", "index=Beta", "2: 1: 7",
+                  "66: 1: 1", "1: 2: 5", "", "index=Gamma", "x: y: z", ":", "1:", ""}));
+    Put("sorvel.cfg", DosLines({"Last_File_Read = CSG 40", "Last_Study_Guide = 40",
+                                "Keep_Compiled_Study_Guides = NO"}));
+    Put("sorvel.sgl", DosLines({"Guide 1", "Guide 2", "Guide 3", "No source 1", "No source 2"}));
+    Remove("4.sgl");
+    Remove("5.sgl");
+  }
+
+  // Runs of random keys from fresh copies of a data set; returns the keys pressed.
+  long RunSeeds(bool rough, const std::vector<unsigned>& seeds, int keysPerRun) {
+    long pressed = 0;
+    for (const unsigned seed : seeds) {
+      SCOPED_TRACE("seed " + std::to_string(seed));
+      for (const auto& entry : std::filesystem::directory_iterator(dir))
+        if (entry.path().filename() != "nobin") std::filesystem::remove_all(entry.path());
+      if (rough)
+        PutRoughData();
+      else
+        PutData();
+      ResetGlobals();
+      auto checking = std::make_unique<CheckingConsole>();
+      std::mt19937 rng(seed);
+      for (int i = 0; i < keysPerRun; ++i) {
+        const DosKey key = RandomKey(rng);
+        checking->Key(key.code, key.scan);
+      }
+      // On the rough data an error stop is a possible end (a guide listed without its
+      // source, once opened); the program is then started again, on the files as that
+      // run left them, with the keys that are left.
+      for (int start = 1;; ++start) {
+        UseBackend(checking.get());
+        ResetGlobals();
+        int code = 0;
+        try {
+          code = RunProgram();
+        } catch (const ScriptExhausted&) {
+          break;  // every key was used: the normal end
+        }
+        if (rough && code == 2 && start < 1000) {
+          std::string screen;
+          for (int y = 1; y <= kScreenRows; ++y) screen += checking->Row(y) + "\n";
+          // Only the two sources the list names but the directory lacks may be missing.
+          EXPECT_TRUE(screen.find("sorvel: cannot open 4.sgl") != std::string::npos ||
+                      screen.find("sorvel: cannot open 5.sgl") != std::string::npos)
+              << screen;
+          ++errorStops_;
+          continue;
+        }
+        std::string screen;
+        for (int y = 1; y <= kScreenRows; ++y) screen += "\n|" + checking->Row(y);
+        ADD_FAILURE() << "the run ended with exit code " << code << " after "
+                      << checking->keysHanded << " keys; screen:" << screen;
+        break;
+      }
+      pressed += checking->keysHanded;
+      UseBackend(con.get());
+    }
+    return pressed;
+  }
+
+ protected:
+  int errorStops_ = 0;
+
  private:
   std::string oldPath_;
 };
 
 TEST_F(RandomKeysTest, NoKeySequenceBreaksTheSharedState) {
-  constexpr int kKeysPerRun = 6000;
-  const unsigned kSeeds[] = {1, 2, 3, 5, 8, 13, 21, 34};
-  long pressed = 0;
-  for (const unsigned seed : kSeeds) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
-      if (entry.path().filename() != "nobin") std::filesystem::remove_all(entry.path());
-    PutData();
-    ResetGlobals();
-    auto checking = std::make_unique<CheckingConsole>();
-    std::mt19937 rng(seed);
-    for (int i = 0; i < kKeysPerRun; ++i) {
-      const DosKey key = RandomKey(rng);
-      checking->Key(key.code, key.scan);
-    }
-    UseBackend(checking.get());
-    try {
-      const int code = RunProgram();
-      std::string screen;
-      for (int y = 1; y <= kScreenRows; ++y) screen += "\n|" + checking->Row(y);
-      ADD_FAILURE() << "the run ended with exit code " << code << " after " << checking->keysHanded
-                    << " keys; screen:" << screen;
-    } catch (const ScriptExhausted&) {
-      // every key was used: the normal end
-    }
-    pressed += checking->keysHanded;
-    UseBackend(con.get());
-  }
-  std::cout << "random keys: " << pressed << " keys pressed in " << std::size(kSeeds) << " runs\n";
+  const long pressed = RunSeeds(false, {1, 2, 3, 5, 8, 13, 21, 34}, 6000);
+  std::cout << "random keys: " << pressed << " keys pressed on the sound data set\n";
+}
+
+// With data like this the program may end with an error stop on some keys (a guide
+// listed without its source, when opened), but never with a crash or a broken state.
+TEST_F(RandomKeysTest, RoughDataNeverBreaksTheSharedState) {
+  const long pressed = RunSeeds(true, {7, 11, 17, 19}, 6000);
+  std::cout << "random keys: " << pressed << " keys pressed on the rough data set, " << errorStops_
+            << " error stops\n";
 }
 
 }  // namespace
