@@ -22,6 +22,21 @@ std::string CompiledName(int guide) {
   return IntToText(guide) + ".csg";
 }
 
+// The document is written under this name and takes its own name only when it is
+// complete: an existing n.csg is taken as guide n's compiled form, so a compile cut short
+// by a missing book or a failing disk must never leave a part of one under that name.
+constexpr const char* kScratchName = "~csg~.tmp";
+
+// Erases the scratch document when the compile leaves without finishing it, by the
+// missing-book path or by an error stop. Declared before the files, so that they are
+// closed first.
+struct ScratchCleanup {
+  bool armed = false;
+  ~ScratchCleanup() {
+    if (armed) TryEraseFile(kScratchName);
+  }
+};
+
 // How a book line stands to the reference that the current search state looks for.
 enum LineKind { kCarriesRef, kOtherVerse, kOtherLine, kLineKinds };
 enum SearchState { kSeeking, kCopying, kStopSeen, kDone };
@@ -143,10 +158,12 @@ void CompileGuide() {
   ShowBlinking(16, "*** COMPILING YOUR STUDY GUIDE ***");
   PresentScreen();
 
+  ScratchCleanup cleanup;
   TextFile source;
   TextFile out;
   OpenRead(source, IntToText(n) + ".sgl");
-  CreateText(out, target);
+  CreateText(out, kScratchName);
+  cleanup.armed = true;
   const std::string header =
       "     [Sorvel Study Guide #" + IntToText(n) + ": " + GuideTitleAt(n) + "]";
   WriteLine(out, header);
@@ -161,13 +178,12 @@ void CompileGuide() {
     if (line[0] == '[') {
       WriteHeading(out, line);
     } else if (!WriteReference(out, line)) {
-      // A reference into a missing book abandons the compile. Nothing half-written may
-      // stay behind: a later Enter would take it as compiled, so the partial document is
-      // deleted and the following load reports the document as missing.
+      // A reference into a missing book abandons the compile. The partial document
+      // never takes the guide's name (a later Enter would take it as compiled); it goes
+      // with the cleanup, and the following load reports the document as missing.
       ShowMissingBook();
       Close(source);
       Close(out);
-      EraseFile(target);
       return;
     }
   }
@@ -175,6 +191,8 @@ void CompileGuide() {
   WriteLine(out, kSeparator);
   WriteLine(out, "     END OF FILE");
   WriteLine(out, header);
-  Close(out);
+  CloseDurably(out);
+  ReplaceFile(kScratchName, target);
+  cleanup.armed = false;
   CompiledGuide = n;
 }

@@ -161,6 +161,7 @@ TEST_F(CompilerTest, AMissingBookAbandonsTheCompileAndLeavesNoDocument) {
   EXPECT_EQ(Row(16).substr(12), "*** FILE NOT FOUND WHILE COMPILING YOUR STUDY GUIDE ***abc");
   EXPECT_EQ(Attr(13, 16), 11 + 128);
   EXPECT_FALSE(Has("1.csg"));
+  EXPECT_FALSE(Has("~csg~.tmp"));  // nor the part that was written
   EXPECT_EQ(CompiledGuide, 7);
 }
 
@@ -181,6 +182,38 @@ TEST_F(CompilerTest, TheCursorShowsOnlyWhileWaitingForEnter) {
   con->Keys("ab");
   EXPECT_THROW(CompileGuide(), ScriptExhausted);
   EXPECT_EQ(con->ShownCursor(), CursorShape::kBlock);
+}
+
+// A disk failing at any step of a compile ends the run or abandons the compile, and
+// n.csg is then either not there or whole: a later Enter would take any n.csg as the compiled
+// guide.
+TEST_F(CompilerTest, AFailureAtAnyStepLeavesNoPartialDocument) {
+  const std::vector<std::string> source = {"[Start]", "GEN 1:1-3", "GEN 2:4"};
+  Compile(source, "Whole");
+  const std::string whole = Get("1.csg");
+  Remove("1.csg");
+  ResetFileServices();
+  CompileGuide();
+  const int steps = FileOperations();
+  ASSERT_GT(steps, 3);
+  for (int step = 1; step <= steps; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    Remove("1.csg");
+    ResetFileServices();
+    // A failing test for a book file reads as a missing book, whose message waits.
+    if (con->KeysLeft() == 0) con->Keys("<Enter>");
+    InjectFileFault(step, 101);
+    try {
+      CompileGuide();
+    } catch (const ProgramEnd& end) {
+      EXPECT_EQ(end.code, 101);
+    }
+    InjectFileFault(0, 0);
+    if (Has("1.csg")) {
+      EXPECT_EQ(Get("1.csg"), whole);
+    }
+    EXPECT_FALSE(Has("~csg~.tmp"));
+  }
 }
 
 TEST_F(CompilerTest, AnExistingCompiledDocumentIsUsedAsItIs) {
