@@ -66,7 +66,8 @@ struct Ending {
   const char* name;
   bool byKey;  // Ctrl-C typed on the terminal, else the signal sent with kill
   int signal;
-  bool killedBySignal;  // else exit code 255
+  bool killedBySignal;          // else exit code 255
+  const char* typedFirst = "";  // keys typed just before, to catch the program busy
 };
 
 class SignalEndingTest : public ::testing::TestWithParam<Ending> {
@@ -171,6 +172,11 @@ TEST_P(SignalEndingTest, GivesTheTerminalBack) {
   ASSERT_TRUE(Read(15000, "Esc=Books")) << "the pager never showed; output: " << output_;
   Read(200);  // the rest of the first drawing
 
+  if (*ending.typedFirst != '\0') {
+    // A refused key sounds the error beep: the signal comes in the middle of its pause.
+    ASSERT_GT(write(master_, ending.typedFirst, strlen(ending.typedFirst)), 0);
+    Read(30);
+  }
   if (ending.byKey) {
     ASSERT_EQ(write(master_, "\x03", 1), 1);
   } else {
@@ -216,6 +222,8 @@ const Ending kEndings[] = {
     {"Sigterm", false, SIGTERM, false},
     {"Sighup", false, SIGHUP, false},
     {"Sigsegv", false, SIGSEGV, true},
+    {"SigtermDuringABeep", false, SIGTERM, false, "q"},
+    {"CtrlCDuringABeep", true, SIGINT, false, "q"},
 };
 
 std::string EndingName(const ::testing::TestParamInfo<Ending>& param) {
