@@ -21,6 +21,19 @@ constexpr const char* kListFile = "sorvel.sgl";
 // The scratch copy of the title list during a remove. The tildes make it a name no DOS
 // user types for a file of their own, unlike the old "temp".
 constexpr const char* kListScratch = "~sgl~.tmp";
+// The new guide's source is written under this name and takes its own only when
+// complete, so a failing disk never leaves a part of a source under a guide's name.
+constexpr const char* kSourceScratch = "~src~.tmp";
+
+// Erases a scratch file when the operation leaves before it took its place, by an error
+// stop. Declared before the files, so that they are closed first.
+struct ScratchCleanup {
+  const char* name;
+  bool armed = false;
+  ~ScratchCleanup() {
+    if (armed) TryEraseFile(name);
+  }
+};
 
 void ClearRow(int row) {
   MoveCursor(1, row);
@@ -135,14 +148,19 @@ void AddGuide() {
   // A compiled document left under the new number (by a list edited by hand) belongs
   // to some other guide; it must not be shown as this one.
   EraseIfThere(CompiledName(n));
+  ScratchCleanup cleanup{kSourceScratch};
   TextFile source;
-  CreateText(source, SourceName(n));
+  CreateText(source, kSourceScratch);
+  cleanup.armed = true;
   while (!AtEnd(in)) {
     const std::string line = Uncomment(ReadLine(in, 255));
     if (Survives(line)) WriteLine(source, line);
   }
   Close(in);
-  Close(source);
+  CloseDurably(source);
+  // Any old file of the new number's name is replaced.
+  ReplaceFile(kSourceScratch, SourceName(n));
+  cleanup.armed = false;
   LoadGuideList();
   CurrentGuide = n;
 }

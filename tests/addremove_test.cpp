@@ -140,6 +140,42 @@ TEST_F(AddGuideTest, EscForgetsTheOfferedName) {
   EXPECT_EQ(Row(18), TrimRight(CenterText("Load from : ", 50)));
 }
 
+// A disk failing at any step of an add leaves the new source either not there or whole,
+// and no scratch copy.
+TEST_F(AddGuideTest, AFailureAtAnyStepLeavesNoPartialSource) {
+  PutNumberedGuides(2);
+  Put("g.txt", DosLines({"Title", "[Head]", "GEN 1:1", "GEN 1:2-3"}));
+  LoadGuideList();
+  LoadFromName = "g.txt";
+  con->Keys("<Enter>");
+  ResetFileServices();
+  AddGuide();
+  const int steps = FileOperations();
+  const std::string whole = Get("3.sgl");
+  ASSERT_EQ(whole, DosLines({"[Head]", "GEN 1:1", "GEN 1:2-3"}));
+  for (int step = 1; step <= steps; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    NextRun();
+    PutNumberedGuides(2);
+    Remove("3.sgl");
+    LoadGuideList();
+    LoadFromName = "g.txt";
+    con->Keys("<Enter>");
+    ResetFileServices();
+    InjectFileFault(step, 101);
+    try {
+      AddGuide();
+    } catch (const ProgramEnd& end) {
+      EXPECT_EQ(end.code, 101);
+    }
+    InjectFileFault(0, 0);
+    if (Has("3.sgl")) {
+      EXPECT_EQ(Get("3.sgl"), whole);
+    }
+    EXPECT_FALSE(Has("~src~.tmp"));
+  }
+}
+
 TEST_F(AddGuideTest, AStaleCompiledDocumentUnderTheNewNumberGoes) {
   PutNumberedGuides(2);
   Put("3.csg", "some other guide's text\r\n");
