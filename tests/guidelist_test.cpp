@@ -97,6 +97,22 @@ TEST_F(GuideListTest, ListScreenLayout) {
   for (int row = 17; row <= 25; ++row) EXPECT_EQ(Row(row), "") << "row " << row;
 }
 
+// On a monochrome display the text is white (15) and the highlight takes only the low
+// three bits of it as its background: black on light grey.
+TEST_F(GuideListTest, MonochromeHighlightIsBlackOnLightGrey) {
+  PutNumberedGuides(3);
+  LoadGuideList();
+  NormalColor = 15;
+  CurrentGuide = 2;
+  GuideListTop = 1;
+  DrawGuideList();
+  for (const int column : {18, 40, 63}) {
+    EXPECT_EQ(Attr(column, 6), 7 << 4) << "column " << column;
+    EXPECT_EQ(Attr(column, 5), 15) << "column " << column;
+  }
+  EXPECT_EQ(Attr(30, 15), 15);
+}
+
 TEST_F(GuideListTest, EmptyListShowsEmptyAndRefusesEveryMovementKey) {
   Put("sorvel.sgl", "");
   RunToPrompt("S<Home><Up><PgUp><End><Down><PgDn>");
