@@ -17,6 +17,7 @@ int FuzzCompiler(const uint8_t* data, size_t size);
 int FuzzKeyDecoder(const uint8_t* data, size_t size);
 int FuzzHelpFile(const uint8_t* data, size_t size);
 int FuzzSession(const uint8_t* data, size_t size);
+int FuzzGuideList(const uint8_t* data, size_t size);
 
 struct Target {
   const char* name;  // also the folder of its corpus and its regression inputs
@@ -29,6 +30,7 @@ inline constexpr Target kTargets[] = {
     {"document", FuzzDocument},     {"addguide", FuzzAddGuide},
     {"compiler", FuzzCompiler},     {"keydecoder", FuzzKeyDecoder},
     {"helpfile", FuzzHelpFile},     {"session", FuzzSession},
+    {"guidelist", FuzzGuideList},
 };
 
 }  // namespace fuzz
