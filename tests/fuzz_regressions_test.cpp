@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -19,6 +20,13 @@
 #include "shell/globals.h"
 
 namespace fs = std::filesystem;
+
+namespace fuzz {
+// How a failing test names its target.
+void PrintTo(const Target& target, std::ostream* out) {
+  *out << target.name;
+}
+}  // namespace fuzz
 
 namespace {
 
