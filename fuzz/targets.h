@@ -18,6 +18,7 @@ int FuzzKeyDecoder(const uint8_t* data, size_t size);
 int FuzzHelpFile(const uint8_t* data, size_t size);
 int FuzzSession(const uint8_t* data, size_t size);
 int FuzzGuideList(const uint8_t* data, size_t size);
+int FuzzNames(const uint8_t* data, size_t size);
 
 struct Target {
   const char* name;  // also the folder of its corpus and its regression inputs
@@ -30,7 +31,7 @@ inline constexpr Target kTargets[] = {
     {"document", FuzzDocument},     {"addguide", FuzzAddGuide},
     {"compiler", FuzzCompiler},     {"keydecoder", FuzzKeyDecoder},
     {"helpfile", FuzzHelpFile},     {"session", FuzzSession},
-    {"guidelist", FuzzGuideList},
+    {"guidelist", FuzzGuideList},   {"names", FuzzNames},
 };
 
 }  // namespace fuzz
