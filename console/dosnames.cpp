@@ -11,7 +11,8 @@
 //   Because the callers upper-case what the user typed, /HOME/ME/X.TXT still finds
 //   /home/me. A part that does not exist keeps the case it was given, and so do all
 //   parts after it: that is how a new file gets its name.
-// - A drive prefix such as "A:" has no meaning here and gives error 15 (invalid drive).
+// - A drive prefix such as "A:" has no meaning here and gives error 15 (invalid drive);
+//   a name with a NUL byte in it gives error 3.
 // - The device names PRN, LPT1-3, COM1-4, AUX, CON and NUL are recognised in any case,
 //   alone or with an extension ("NUL.TXT", as DOS allowed) or a trailing colon ("PRN:").
 //   Only the bare name counts; "out\PRN" is an ordinary file in the directory out.
@@ -100,6 +101,13 @@ ResolvedName ResolveDosName(std::string_view name) {
     r.error = ioerr::kFileNotFound;
     return r;
   }
+  // The system would take a name with a NUL in it only up to the NUL: another file
+  // than the one the name spells, which could slip past the check that keeps an export
+  // off its own document. No DOS name holds one.
+  if (name.find('\0') != std::string_view::npos) {
+    r.error = ioerr::kPathNotFound;
+    return r;
+  }
   if (name.size() >= 2 && name[1] == ':' && Fold(name[0]) >= 'A' && Fold(name[0]) <= 'Z') {
     r.error = ioerr::kInvalidDrive;
     return r;
@@ -140,13 +148,15 @@ bool MatchesWildcard(std::string_view pattern, std::string_view name) {
   if (pattern == "*.*") return true;
   // Classic backtracking match: remember the last '*' and how much of the name it took.
   size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
+  // A '*' in the pattern is always the wildcard, also where the name holds a '*' itself
+  // (a Linux name may).
   while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || Fold(pattern[p]) == Fold(name[n]))) {
-      ++p;
-      ++n;
-    } else if (p < pattern.size() && pattern[p] == '*') {
+    if (p < pattern.size() && pattern[p] == '*') {
       starP = p++;
       starN = n;
+    } else if (p < pattern.size() && (pattern[p] == '?' || Fold(pattern[p]) == Fold(name[n]))) {
+      ++p;
+      ++n;
     } else if (starP != std::string_view::npos) {
       p = starP + 1;
       n = ++starN;
