@@ -19,6 +19,7 @@ int FuzzHelpFile(const uint8_t* data, size_t size);
 int FuzzSession(const uint8_t* data, size_t size);
 int FuzzGuideList(const uint8_t* data, size_t size);
 int FuzzNames(const uint8_t* data, size_t size);
+int FuzzTextFile(const uint8_t* data, size_t size);
 
 struct Target {
   const char* name;  // also the folder of its corpus and its regression inputs
@@ -32,6 +33,7 @@ inline constexpr Target kTargets[] = {
     {"compiler", FuzzCompiler},     {"keydecoder", FuzzKeyDecoder},
     {"helpfile", FuzzHelpFile},     {"session", FuzzSession},
     {"guidelist", FuzzGuideList},   {"names", FuzzNames},
+    {"textfile", FuzzTextFile},
 };
 
 }  // namespace fuzz
