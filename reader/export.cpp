@@ -105,6 +105,15 @@ void ExportDocument() {
     return;
   }
 
+  // The document's own file may be gone while its lines are still shown: removing a
+  // study guide takes its compiled document with it. Nothing can be copied then, and the
+  // target is not touched; ending the run for it would lose the reader's place.
+  if (!FileExists(DocPath)) {
+    ShowBoxMessage("*** FILE NOT FOUND ***");
+    GiveWarning();
+    return;
+  }
+
   TextFile out;
   int code = TryCreateText(out, target);
   if (code == 0) {

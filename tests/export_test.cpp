@@ -283,15 +283,15 @@ TEST_F(ExportTest, AFaultAtAnyStepLeavesTheDocumentWhole) {
   EXPECT_GE(stopped, 1);
 }
 
-TEST_F(ExportTest, AMissingDocumentFileEndsTheRun) {
+// The document's file can vanish while the pager shows it (a removed guide takes its
+// compiled document along): the export says so, writes nothing and carries on.
+TEST_F(ExportTest, AMissingDocumentFileIsToldAndNothingIsWritten) {
   Remove("kjv/GEN.txt");
-  con->Keys("out.txt<Enter>");
-  try {
-    ExportDocument();
-    ADD_FAILURE() << "the export went on without its document";
-  } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.code, ioerr::kFileNotFound);
-  }
+  const auto before = Files();
+  Export("out.txt<Enter>");
+  EXPECT_EQ(Files(), before);
+  EXPECT_TRUE(MessageBlinks("*** FILE NOT FOUND ***")) << MessageRow();
+  EXPECT_EQ(con->ErrorBeeps(), 2);
 }
 
 TEST_F(ExportTest, PrnGoesToThePrintSpoolerWithAFormFeed) {
