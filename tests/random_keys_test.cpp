@@ -18,6 +18,7 @@
 #include <iostream>
 #include <memory>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -155,9 +156,10 @@ class RandomKeysTest : public ScenarioTest {
         if (rough && code == 2 && start < 1000) {
           std::string screen;
           for (int y = 1; y <= kScreenRows; ++y) screen += checking->Row(y) + "\n";
-          // Only the two sources the list names but the directory lacks may be missing.
-          EXPECT_TRUE(screen.find("sorvel: cannot open 4.sgl") != std::string::npos ||
-                      screen.find("sorvel: cannot open 5.sgl") != std::string::npos)
+          // Only a source the list names but the directory lacks may be missing (which
+          // numbers those are moves as guides are removed and added).
+          EXPECT_TRUE(std::regex_search(
+              screen, std::regex("sorvel: cannot open [0-9]+\\.sgl: No such file or directory")))
               << screen;
           ++errorStops_;
           continue;
