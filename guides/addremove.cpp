@@ -21,8 +21,9 @@ constexpr const char* kListFile = "sorvel.sgl";
 // The scratch copy of the title list during a remove. The tildes make it a name no DOS
 // user types for a file of their own, unlike the old "temp".
 constexpr const char* kListScratch = "~sgl~.tmp";
-// The new guide's source is written under this name and takes its own only when
-// complete, so a failing disk never leaves a part of a source under a guide's name.
+// A guide's source, new (add) or moving down a number (remove), is written under this
+// name and takes its own only when complete, so a failing disk never leaves a part of a
+// source under a guide's name.
 constexpr const char* kSourceScratch = "~src~.tmp";
 
 // Erases a scratch file when the operation leaves before it took its place, by an error
@@ -56,6 +57,30 @@ std::string CompiledName(int guide) {
 
 void EraseIfThere(const std::string& name) {
   if (FileExists(name)) EraseFile(name);
+}
+
+// Erases a file that may be missing; any other failure is the I/O error stop. Asking
+// FileExists first would take a failure to look for the file (no handle left, a disk
+// error) for its absence, and leave behind a file that was meant to be gone.
+void EraseUnlessMissing(const std::string& name) {
+  const int code = TryEraseFile(name);
+  if (code != 0 && code != ioerr::kFileNotFound) IoErrorStop(code, name, "cannot erase");
+}
+
+// Guide `from`'s source becomes guide `to`'s: copied line by line under the scratch
+// name, which then replaces the old source in one step.
+void CopySource(int from, int to) {
+  ScratchCleanup cleanup{kSourceScratch};
+  TextFile in;
+  TextFile copy;
+  OpenRead(in, SourceName(from));
+  CreateText(copy, kSourceScratch);
+  cleanup.armed = true;
+  while (!AtEnd(in)) WriteLine(copy, ReadLine(in, 255));
+  Close(in);
+  CloseDurably(copy);
+  ReplaceFile(kSourceScratch, SourceName(to));
+  cleanup.armed = false;
 }
 
 // A line of a guide file as adding sees it: leading blanks gone and cut before its
@@ -98,10 +123,12 @@ bool SaveGuide(int n, const std::string& name) {
 // The title list without line n, every other line copied whole. The copy reaches the
 // disk before it replaces the list in one step, so a crash leaves one list or the other.
 void DropListLine(int n) {
+  ScratchCleanup cleanup{kListScratch};
   TextFile list;
   TextFile scratch;
   OpenRead(list, kListFile);
   CreateText(scratch, kListScratch);
+  cleanup.armed = true;
   for (int line = 1; !AtEnd(list); ++line) {
     const std::string text = ReadLine(list, 255);
     if (line != n) WriteLine(scratch, text);
@@ -109,6 +136,7 @@ void DropListLine(int n) {
   Close(list);
   CloseDurably(scratch);
   ReplaceFile(kListScratch, kListFile);
+  cleanup.armed = false;
 }
 
 }  // namespace
@@ -196,10 +224,13 @@ void RemoveGuide() {
   // theirs, and an existing n.csg is taken as guide n's: all of them go, and are made
   // again from the renumbered sources when next opened.
   if (CompiledGuide >= n) CompiledGuide = 0;
-  EraseIfThere(SourceName(n));
-  for (int i = n; i <= oldCount; ++i) EraseIfThere(CompiledName(i));
-  for (int i = n + 1; i <= oldCount; ++i)
-    if (FileExists(SourceName(i))) RenameFile(SourceName(i), SourceName(i - 1));
+  for (int i = n; i <= oldCount; ++i) EraseUnlessMissing(CompiledName(i));
+  // Each source after n moves down one number in one step, its copy replacing the
+  // source below it, so that every n.sgl is at any moment either the old one or the new
+  // one; then the last number goes. A source missing from a hand-edited directory is
+  // the error stop, as for opening that guide.
+  for (int i = n + 1; i <= oldCount; ++i) CopySource(i, i - 1);
+  EraseUnlessMissing(SourceName(oldCount));
   DropListLine(n);
 
   LoadGuideList();
