@@ -1,10 +1,18 @@
 // The study guide compiler: turns guide n's source n.sgl (headings and verse references)
 // into n.csg, a document of the verses' text copied out of the book files between a
 // header, TOP OF FILE and END OF FILE markers, which the loader then reads like a book.
+//
+// Each reference is searched for from the start of its book, as if the book file were
+// read afresh for it; but a book is read from disk only once per compile and its lines
+// kept until the compile ends, so a guide of many references into one book (a chapter
+// by chapter guide of the whole Bible has 1,189) does not read that book once for each.
+// The document comes out byte for byte as the search on the file itself would write it.
 #include "guides/compiler.h"
 
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/console.h"
 #include "console/files.h"
@@ -70,27 +78,67 @@ constexpr Step kRangeSearch[][kLineKinds] = {
     /* kStopSeen */ {{kStopSeen, true}, {kDone, false}, {kStopSeen, true}},
 };
 
-// Reads the open book from its start until the search is done or the book ends, copying
-// the lines that the table marks. Every state but Seeking looks for `stop`.
-void Search(TextFile& book, TextFile& out, const Step (*table)[kLineKinds], std::string_view start,
-            std::string_view stop) {
-  SearchState state = kSeeking;
-  while (state != kDone && !AtEnd(book)) {
-    const std::string line = ReadLine(book, 255);
-    const Step step = table[state][Classify(line, state == kSeeking ? start : stop)];
-    if (step.write) WriteLine(out, line);
-    state = step.next;
+// One book file's lines as ReadLine gives them (at most 255 characters, the line end
+// taken off), each put back with CR LF and all kept in one text, so that the lines a
+// search copies are one piece of it, byte for byte what writing them one by one gives.
+struct BookLines {
+  std::string text;
+  std::vector<size_t> starts;  // line i is text[starts[i], starts[i + 1] - 2)
+  std::vector<size_t> verses;  // the lines that begin with the verse marker
+  std::string_view Line(size_t i) const {
+    return std::string_view(text).substr(starts[i], starts[i + 1] - starts[i] - 2);
   }
+  size_t Count() const { return starts.size() - 1; }
+};
+
+void ReadBook(const std::string& name, BookLines& book) {
+  TextFile file;
+  OpenRead(file, name);
+  while (!AtEnd(file)) {
+    const std::string line = ReadLine(file, 255);
+    if (!line.empty() && line[0] == kVerseMarker) book.verses.push_back(book.starts.size());
+    book.starts.push_back(book.text.size());
+    book.text += line;
+    book.text += "\r\n";
+  }
+  book.starts.push_back(book.text.size());
+  Close(file);
 }
 
-void SearchSingle(TextFile& book, TextFile& out, std::string_view ref) {
+// Runs the table over the book from its first line until the search is done or the book
+// ends, and writes the lines that the table marks. While Seeking nothing is written and
+// only a verse line carrying `start` changes the state, so the search goes straight to
+// the first such line. From there on every line the table writes follows the one before,
+// so the copy is one run of lines.
+void Search(const BookLines& book, TextFile& out, const Step (*table)[kLineKinds],
+            std::string_view start, std::string_view stop) {
+  size_t i = book.Count();
+  for (size_t v : book.verses) {
+    if (Classify(book.Line(v), start) == kCarriesRef) {
+      i = v;
+      break;
+    }
+  }
+  const size_t first = i;
+  size_t end = i;
+  for (SearchState state = kSeeking; state != kDone && i < book.Count(); ++i) {
+    const Step step = table[state][Classify(book.Line(i), state == kSeeking ? start : stop)];
+    if (step.write) end = i + 1;
+    state = step.next;
+  }
+  if (end > first)
+    Write(out, std::string_view(book.text).substr(book.starts[first],
+                                                  book.starts[end] - book.starts[first]));
+}
+
+void SearchSingle(const BookLines& book, TextFile& out, std::string_view ref) {
   Search(book, out, kSingleSearch, ref, ref);
 }
 
 // GEN 1:1-5 gives start GEN 1:1 and stop GEN 1:5: the stop is the start's text up to its
 // first colon followed by what comes after the dash, so a range stays in the chapter it
 // starts in (and a start without a colon gives only the text after the dash).
-void SearchRange(TextFile& book, TextFile& out, std::string_view ref) {
+void SearchRange(const BookLines& book, TextFile& out, std::string_view ref) {
   const size_t dash = ref.find('-');
   const std::string_view start = ref.substr(0, dash);
   const size_t colon = start.find(':');
@@ -99,6 +147,9 @@ void SearchRange(TextFile& book, TextFile& out, std::string_view ref) {
   const std::string stop = std::string(chapter) + std::string(ref.substr(dash + 1));
   Search(book, out, kRangeSearch, start, stop);
 }
+
+// The books read so far in one compile, by file name.
+using BookCache = std::map<std::string, BookLines>;
 
 // A heading gets a missing "]" and loses whatever follows its first "]"; one of two
 // characters or less ("[" or "[]") writes nothing.
@@ -115,17 +166,19 @@ void WriteHeading(TextFile& out, std::string heading) {
 }
 
 // Copies what a reference names. False when its book file is missing.
-bool WriteReference(TextFile& out, const std::string& line) {
+bool WriteReference(TextFile& out, const std::string& line, BookCache& books) {
   const std::string ref = UpperText(line);
   const std::string bookName = "kjv\\" + ref.substr(0, 3) + ".txt";
-  if (!FileExists(bookName)) return false;
-  TextFile book;
-  OpenRead(book, bookName);
+  auto found = books.find(bookName);
+  if (found == books.end()) {
+    if (!FileExists(bookName)) return false;
+    found = books.emplace(bookName, BookLines()).first;
+    ReadBook(bookName, found->second);
+  }
   if (ref.find('-') != std::string::npos)
-    SearchRange(book, out, ref);
+    SearchRange(found->second, out, ref);
   else
-    SearchSingle(book, out, ref);
-  Close(book);
+    SearchSingle(found->second, out, ref);
   return true;
 }
 
@@ -170,6 +223,7 @@ void CompileGuide() {
   WriteLine(out, "     TOP OF FILE");
   WriteLine(out, kSeparator);
 
+  BookCache books;
   while (!AtEnd(source)) {
     const std::string line = TrimRight(ReadLine(source, 255));
     // A blank line says nothing; sources written by adding have none, and a hand-edited
@@ -177,7 +231,7 @@ void CompileGuide() {
     if (line.empty()) continue;
     if (line[0] == '[') {
       WriteHeading(out, line);
-    } else if (!WriteReference(out, line)) {
+    } else if (!WriteReference(out, line, books)) {
       // A reference into a missing book abandons the compile. The partial document
       // never takes the guide's name (a later Enter would take it as compiled); it goes
       // with the cleanup, and the following load reports the document as missing.
