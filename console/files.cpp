@@ -25,6 +25,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -299,8 +300,19 @@ std::string ReadText(TextFile& f, int n) {
   while (static_cast<int>(text.size()) < n) {
     const int c = Peek(impl);
     if (c < 0 || IsLineEnd(c)) break;
-    text += static_cast<char>(c);
-    ++impl.pos;
+    // Peek has the buffer filled and its next character ordinary: the run of them up to
+    // the line end, a Ctrl-Z, the n-th character or the end of the buffer goes in one
+    // piece: a step per character was most of the time a book took to load.
+    const char* run = impl.buffer.data() + impl.pos;
+    const size_t most =
+        std::min(static_cast<size_t>(n) - text.size(), impl.buffer.size() - impl.pos);
+    const char* end = run + most;
+    for (const char stop : {'\n', '\r', static_cast<char>(kCtrlZ)})
+      if (const void* hit = memchr(run, stop, static_cast<size_t>(end - run)))
+        end = static_cast<const char*>(hit);
+    const size_t len = static_cast<size_t>(end - run);
+    text.append(run, len);
+    impl.pos += len;
   }
   return text;
 }
