@@ -4,6 +4,7 @@
 // guide. Every line of these files starts with a marker character that is never shown.
 #include "reader/document.h"
 
+#include <algorithm>
 #include <string>
 
 #include "console/console.h"
@@ -95,12 +96,14 @@ void LoadDocument() {
   LineNode* tail = ListHead;
   int count = 0;
   while (!AtEnd(file)) {
+    // The marker (whatever it is) goes, then the trailing blanks, then whatever lies
+    // beyond what a row shows. All in the string read, which becomes the node's text.
     std::string line = ReadLine(file, 255);
-    if (!line.empty()) line.erase(0, 1);  // the marker, whatever it is
-    line = TrimRight(line);
-    if (line.empty()) continue;
+    const size_t last = line.find_last_not_of(' ');
+    if (last == std::string::npos || last == 0) continue;  // nothing after the marker
+    line.resize(std::min<size_t>(last + 1, kLineWidth + 1));
+    line.erase(0, 1);
     ++count;
-    if (line.size() > kLineWidth) line.resize(kLineWidth);
     tail = Append(tail, std::move(line));
   }
   // The pager always has a full page to show.
