@@ -108,7 +108,7 @@ PeakMemory RunTerminalJobs(const BenchPaths& paths) {
   RunSession(sorvel, dir);
   RunSession(less, dir);
   std::vector<double> ourStart, peerStart;
-  for (int i = 0; i < 41; ++i) {
+  for (int i = 0; i < 61; ++i) {
     ourStart.push_back(TimeFirstPage(sorvel, dir));
     peerStart.push_back(TimeFirstPage(less, dir));
   }
