@@ -144,3 +144,14 @@ std::string SaveErrorMessage(int code) {
       return "*** CAN'T WRITE TO DISK -- ERROR# " + IntToText(code) + " ***";
   }
 }
+
+void ClearRow(int row) {
+  MoveCursor(1, row);
+  ClearToEndOfLine();
+}
+
+void WriteCentredRow(int row, std::string_view text, int width) {
+  MoveCursor(1, row);
+  WriteText(CenterText(text, width));
+  ClearToEndOfLine();
+}

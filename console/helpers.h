@@ -28,6 +28,11 @@ void EditBeep();
 void ShowBlinking(int row, std::string_view text);
 void GiveWarning();
 
+// Dialogue rows: a row of the current window cleared from column 1, and a text centred
+// in `width` columns written from column 1 with the rest of the row cleared.
+void ClearRow(int row);
+void WriteCentredRow(int row, std::string_view text, int width = 80);
+
 // True when an upper-cased target name occurs anywhere in the device list
 // " PRN LPT1 LPT2 LPT3 COM1 COM2 COM3 COM4 AUX ": such output ends with a form feed.
 bool GetsFormFeed(std::string_view upperName);

@@ -36,17 +36,6 @@ struct ScratchCleanup {
   }
 };
 
-void ClearRow(int row) {
-  MoveCursor(1, row);
-  ClearToEndOfLine();
-}
-
-void WriteCentredRow(int row, const std::string& text, int width = kScreenCols) {
-  MoveCursor(1, row);
-  WriteText(CenterText(text, width));
-  ClearToEndOfLine();
-}
-
 std::string SourceName(int guide) {
   return IntToText(guide) + ".sgl";
 }

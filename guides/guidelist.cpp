@@ -25,17 +25,6 @@ constexpr int kTitleWidth = 40;
 constexpr int kVisibleRows = 9;  // list rows 5 to 13
 constexpr int kLastTop = kMaxGuides - kVisibleRows + 1;
 
-void ClearRow(int row) {
-  MoveCursor(1, row);
-  ClearToEndOfLine();
-}
-
-void WriteCentredRow(int row, const std::string& text) {
-  MoveCursor(1, row);
-  WriteText(CenterText(text, kScreenCols));
-  ClearToEndOfLine();
-}
-
 void SetNormalColours() {
   SetForeground(NormalColor);
   SetBackground(0);

@@ -16,17 +16,6 @@ namespace {
 
 constexpr char kFormFeed = 12;
 
-void ClearRow(int row) {
-  MoveCursor(1, row);
-  ClearToEndOfLine();
-}
-
-void WriteCentredRow(int row, const std::string& text) {
-  MoveCursor(1, row);
-  WriteText(CenterText(text, kScreenCols));
-  ClearToEndOfLine();
-}
-
 // The question that offers the other setting, and where its answer field starts: right
 // after the question as CenterText places it.
 std::string OptionQuestion() {
