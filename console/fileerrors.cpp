@@ -103,7 +103,7 @@ int CountFileOperation() {
 }
 
 // The DOS error number for a system error.
-int ErrnoToDos(int err, FileAction action, const std::string& path) {
+int DosErrorFromErrno(int err, FileAction action, const std::string& path) {
   switch (err) {
     case ENOENT:
       return ParentExists(path) ? ioerr::kFileNotFound : ioerr::kPathNotFound;

@@ -14,7 +14,7 @@ int CountFileOperation();
 
 // The DOS error number for errno err. For ENOENT, path (a host path) decides between 2
 // (the file is missing) and 3 (a directory above it is).
-int ErrnoToDos(int err, FileAction action, const std::string& path = {});
+int DosErrorFromErrno(int err, FileAction action, const std::string& path = {});
 
 // The I/O error stop for an operation: "sorvel: cannot VERB NAME: reason", the reason
 // being the system's for err, or the DOS error's own when err is 0.

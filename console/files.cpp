@@ -66,7 +66,7 @@ int Release(TextFileImpl& f) {
   if (f.device == DeviceKind::kPrinter) {
     if (f.fd >= 0) code = FinishPrinter(f.fd, f.child);
   } else if (f.fd >= 0 && close(f.fd) != 0 && f.direction == Direction::kWrite) {
-    code = ErrnoToDos(errno, FileAction::kWrite);
+    code = DosErrorFromErrno(errno, FileAction::kWrite);
   }
   f.fd = -1;
   f.child = -1;
@@ -121,7 +121,7 @@ int OpenAs(TextFile& f, std::string_view name, Mode mode, int& err) {
   const int fd = open(r.path.c_str(), flags | O_CLOEXEC, 0666);
   if (fd < 0) {
     err = errno;
-    return ErrnoToDos(err, FileAction::kOpen, r.path);
+    return DosErrorFromErrno(err, FileAction::kOpen, r.path);
   }
   impl->fd = fd;
   struct stat st;
@@ -129,7 +129,7 @@ int OpenAs(TextFile& f, std::string_view name, Mode mode, int& err) {
     // open(2) lets a directory be opened for reading; to DOS it is not a file.
     err = S_ISDIR(st.st_mode) ? EISDIR : errno;
     Release(*impl);
-    return ErrnoToDos(err, FileAction::kOpen, r.path);
+    return DosErrorFromErrno(err, FileAction::kOpen, r.path);
   }
   if (mode == Mode::kRead) {
     // O_NONBLOCK only kept a named pipe from hanging the open itself.
@@ -144,13 +144,13 @@ int OpenAs(TextFile& f, std::string_view name, Mode mode, int& err) {
     if (got < 0) {
       err = errno;
       Release(*impl);
-      return ErrnoToDos(err, FileAction::kRead);
+      return DosErrorFromErrno(err, FileAction::kRead);
     }
     const void* z = memchr(tail, kCtrlZ, static_cast<size_t>(got));
     if (z != nullptr && ftruncate(fd, from + (static_cast<const char*>(z) - tail)) != 0) {
       err = errno;
       Release(*impl);
-      return ErrnoToDos(err, FileAction::kWrite);
+      return DosErrorFromErrno(err, FileAction::kWrite);
     }
     lseek(fd, 0, SEEK_END);
   }
@@ -178,7 +178,7 @@ int FlushCode(TextFileImpl& f, int& err) {
   err = WriteAll(f.fd, data);
   if (err == 0) return 0;
   if (f.device != DeviceKind::kNone && err == EPIPE) return ioerr::kDeviceWriteFault;
-  return ErrnoToDos(err, FileAction::kWrite);
+  return DosErrorFromErrno(err, FileAction::kWrite);
 }
 
 void OpenOrStop(TextFile& f, std::string_view name, Mode mode, const char* verb) {
@@ -206,7 +206,7 @@ int Peek(TextFileImpl& f) {
     if (got < 0) {
       const int err = errno;
       f.buffer.clear();
-      FailFileOperation(ErrnoToDos(err, FileAction::kRead), err, "read", f.name);
+      FailFileOperation(DosErrorFromErrno(err, FileAction::kRead), err, "read", f.name);
     }
     f.buffer.resize(static_cast<size_t>(got));
     if (got == 0) {
@@ -262,7 +262,7 @@ int CloseCode(TextFile& f, bool durably, int& err) {
   if (code == 0) code = CountFileOperation();
   if (code == 0 && durably && impl.device == DeviceKind::kNone && fsync(impl.fd) != 0) {
     err = errno;
-    code = ErrnoToDos(err, FileAction::kWrite);
+    code = DosErrorFromErrno(err, FileAction::kWrite);
   }
   const int released = Release(impl);
   f.impl.reset();

@@ -48,7 +48,7 @@ int TryEraseFile(std::string_view name) {
   const ResolvedName r = ResolveDosName(name);
   if (r.error != 0) return r.error;
   if (r.device != DeviceKind::kNone) return ioerr::kAccessDenied;
-  if (unlink(r.path.c_str()) != 0) return ErrnoToDos(errno, FileAction::kOpen, r.path);
+  if (unlink(r.path.c_str()) != 0) return DosErrorFromErrno(errno, FileAction::kOpen, r.path);
   return 0;
 }
 
@@ -57,7 +57,7 @@ void EraseFile(std::string_view name) {
   const std::string path = PathOrStop(name, "erase");
   if (unlink(path.c_str()) != 0) {
     const int err = errno;
-    FailFileOperation(ErrnoToDos(err, FileAction::kOpen, path), err, "erase", name);
+    FailFileOperation(DosErrorFromErrno(err, FileAction::kOpen, path), err, "erase", name);
   }
 }
 
@@ -82,7 +82,7 @@ void RenameFile(std::string_view from, std::string_view to) {
   // the target's side.
   struct stat st;
   const bool sourceThere = lstat(source.c_str(), &st) == 0;
-  FailFileOperation(ErrnoToDos(err, FileAction::kRename, sourceThere ? target : source), err,
+  FailFileOperation(DosErrorFromErrno(err, FileAction::kRename, sourceThere ? target : source), err,
                     "rename", from);
 }
 
@@ -92,10 +92,10 @@ void ReplaceFile(std::string_view scratch, std::string_view target) {
   const std::string dest = PathOrStop(target, "replace");
   if (rename(source.c_str(), dest.c_str()) != 0) {
     const int err = errno;
-    FailFileOperation(ErrnoToDos(err, FileAction::kRename, source), err, "replace", target);
+    FailFileOperation(DosErrorFromErrno(err, FileAction::kRename, source), err, "replace", target);
   }
   if (const int err = SyncDirectoryOf(dest))
-    FailFileOperation(ErrnoToDos(err, FileAction::kWrite, dest), err, "replace", target);
+    FailFileOperation(DosErrorFromErrno(err, FileAction::kWrite, dest), err, "replace", target);
 }
 
 // A read-only file counts as present: the callers only read or erase what this reports,
