@@ -18,7 +18,6 @@
 #include <iostream>
 #include <memory>
 #include <random>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -30,6 +29,20 @@
 #include "support/scenario.h"
 
 namespace {
+
+// True when the screen names a missing guide source: "sorvel: cannot open N.sgl: No such
+// file or directory" with N a number.
+bool NamesAMissingSource(const std::string& screen) {
+  const std::string head = "sorvel: cannot open ";
+  const std::string tail = ".sgl: No such file or directory";
+  for (size_t at = screen.find(head); at != std::string::npos; at = screen.find(head, at + 1)) {
+    size_t p = at + head.size();
+    const size_t digits = p;
+    while (p < screen.size() && screen[p] >= '0' && screen[p] <= '9') ++p;
+    if (p > digits && screen.compare(p, tail.size(), tail) == 0) return true;
+  }
+  return false;
+}
 
 // The checks, run before each key.
 class CheckingConsole : public HeadlessConsole {
@@ -158,9 +171,7 @@ class RandomKeysTest : public ScenarioTest {
           for (int y = 1; y <= kScreenRows; ++y) screen += checking->Row(y) + "\n";
           // Only a source the list names but the directory lacks may be missing (which
           // numbers those are moves as guides are removed and added).
-          EXPECT_TRUE(std::regex_search(
-              screen, std::regex("sorvel: cannot open [0-9]+\\.sgl: No such file or directory")))
-              << screen;
+          EXPECT_TRUE(NamesAMissingSource(screen)) << screen;
           ++errorStops_;
           continue;
         }
