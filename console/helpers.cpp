@@ -155,3 +155,13 @@ void WriteCentredRow(int row, std::string_view text, int width) {
   WriteText(CenterText(text, width));
   ClearToEndOfLine();
 }
+
+void SetNormalColours() {
+  SetForeground(NormalColor);
+  SetBackground(0);
+}
+
+void SetReverseColours() {
+  SetForeground(0);
+  SetBackground(NormalColor);
+}

@@ -28,6 +28,11 @@ void EditBeep();
 void ShowBlinking(int row, std::string_view text);
 void GiveWarning();
 
+// The program's two colour pairs: ordinary text (NormalColor on black) and reverse video
+// for bars and highlights (black on NormalColor, of which the background keeps 3 bits).
+void SetNormalColours();
+void SetReverseColours();
+
 // Dialogue rows: a row of the current window cleared from column 1, and a text centred
 // in `width` columns written from column 1 with the rest of the row cleared.
 void ClearRow(int row);

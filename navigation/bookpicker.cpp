@@ -68,11 +68,6 @@ bool MoveSelection(int scanCode, int& selection) {
   return false;
 }
 
-void NormalColours() {
-  SetForeground(NormalColor);
-  SetBackground(0);
-}
-
 }  // namespace
 
 void LoadBookList() {
@@ -98,10 +93,9 @@ void DrawBookGrid(int selection) {
       // overwritten by the leading blank of its right neighbour, drawn after it.
       MoveCursor(14 + 17 * c, r + 1);
       if (k == selection) {
-        SetForeground(0);
-        SetBackground(NormalColor);
+        SetReverseColours();
       } else {
-        NormalColours();
+        SetNormalColours();
       }
       const std::string& name = BookTable[k].name;
       WriteText(" " + name + RepeatChar(std::max(0, 17 - static_cast<int>(name.size())), ' '));
@@ -109,7 +103,7 @@ void DrawBookGrid(int selection) {
   }
   // Leave the normal colours in force even when the last cell was the highlighted one,
   // so that whatever clears the screen next clears it in black.
-  NormalColours();
+  SetNormalColours();
 }
 
 int BookPicker(int book) {

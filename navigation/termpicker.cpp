@@ -96,11 +96,6 @@ bool MoveHighlight(int scanCode, View& v) {
   return false;
 }
 
-void NormalColours() {
-  SetForeground(NormalColor);
-  SetBackground(0);
-}
-
 }  // namespace
 
 void LoadIndexTerms() {
@@ -130,10 +125,9 @@ void DrawTermGrid() {
       const bool isTerm = k >= 1 && k <= n;
       MoveCursor(1 + 26 * c, r + 1);
       if (isTerm && k == s) {
-        SetForeground(0);
-        SetBackground(NormalColor);
+        SetReverseColours();
       } else {
-        NormalColours();
+        SetNormalColours();
       }
       // Cells past the last term of a short list stay blank.
       const std::string term = isTerm ? IndexTermTable[k] : std::string();
@@ -143,7 +137,7 @@ void DrawTermGrid() {
   }
   // The normal colours stay in force after the grid, even when the last cell drawn was
   // the highlighted one.
-  NormalColours();
+  SetNormalColours();
 }
 
 void IndexTermPicker() {

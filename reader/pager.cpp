@@ -165,8 +165,7 @@ void HandleLetter(int code) {
 void DrawPagerFrame() {
   SetWindow(1, 1, kScreenCols, kScreenRows);
   ClearWindow();
-  SetForeground(0);
-  SetBackground(NormalColor);
+  SetReverseColours();
   MoveCursor(1, 1);
   WriteText(RepeatChar(kBarWidth, ' '));
   MoveCursor(2, 1);
@@ -175,8 +174,7 @@ void DrawPagerFrame() {
   WriteText(RepeatChar(kBarWidth, ' '));
   MoveCursor(2, kScreenRows);
   WriteText("\x18\x19 PgUp/Down, Home/End, Esc=Books, I=Index, S=Study, W=Write, Alt-X Exit");
-  SetForeground(NormalColor);
-  SetBackground(0);
+  SetNormalColours();
   SetWindow(1, 2, kScreenCols, kScreenRows - 1);
 }
 
