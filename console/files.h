@@ -77,6 +77,22 @@ void RenameFile(std::string_view from, std::string_view to);  // fails onto an e
 void ReplaceFile(std::string_view scratch, std::string_view target);
 int TryEraseFile(std::string_view name);  // 0 or the DOS error number
 
+// A file written under a scratch name that takes its target's place only when it is
+// complete: Commit flushes it to the disk and replaces the target in one step. Leaving
+// any other way (an error stop, an operation given up) erases the scratch file, so a
+// half-written file never stands under the target's name nor is left behind.
+struct ScratchFile {
+  explicit ScratchFile(std::string_view scratchName) : name(scratchName) {}
+  ~ScratchFile();
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+  void Create();                         // an existing scratch file is emptied
+  void Commit(std::string_view target);  // CloseDurably, then ReplaceFile
+  TextFile file;
+  std::string name;
+  bool created = false;
+};
+
 bool FileExists(std::string_view name);
 
 // The normal files of the working directory that match a DOS wildcard such as "*.CSG",

@@ -146,3 +146,20 @@ std::string HostPath(std::string_view name) {
   if (r.error != 0 || r.device != DeviceKind::kNone) return {};
   return r.path;
 }
+
+ScratchFile::~ScratchFile() {
+  // The descriptor may still be open here (an error stop unwinding); erasing an open
+  // file is fine on the host, and the descriptor is closed right after.
+  if (created) TryEraseFile(name);
+}
+
+void ScratchFile::Create() {
+  CreateText(file, name);
+  created = true;
+}
+
+void ScratchFile::Commit(std::string_view target) {
+  CloseDurably(file);
+  ReplaceFile(name, target);
+  created = false;
+}

@@ -26,16 +26,6 @@ constexpr const char* kListScratch = "~sgl~.tmp";
 // source under a guide's name.
 constexpr const char* kSourceScratch = "~src~.tmp";
 
-// Erases a scratch file when the operation leaves before it took its place, by an error
-// stop. Declared before the files, so that they are closed first.
-struct ScratchCleanup {
-  const char* name;
-  bool armed = false;
-  ~ScratchCleanup() {
-    if (armed) TryEraseFile(name);
-  }
-};
-
 std::string SourceName(int guide) {
   return IntToText(guide) + ".sgl";
 }
@@ -59,17 +49,13 @@ void EraseUnlessMissing(const std::string& name) {
 // Guide `from`'s source becomes guide `to`'s: copied line by line under the scratch
 // name, which then replaces the old source in one step.
 void CopySource(int from, int to) {
-  ScratchCleanup cleanup{kSourceScratch};
+  ScratchFile copy(kSourceScratch);
   TextFile in;
-  TextFile copy;
   OpenRead(in, SourceName(from));
-  CreateText(copy, kSourceScratch);
-  cleanup.armed = true;
-  while (!AtEnd(in)) WriteLine(copy, ReadLine(in, 255));
+  copy.Create();
+  while (!AtEnd(in)) WriteLine(copy.file, ReadLine(in, 255));
   Close(in);
-  CloseDurably(copy);
-  ReplaceFile(kSourceScratch, SourceName(to));
-  cleanup.armed = false;
+  copy.Commit(SourceName(to));
 }
 
 // A line of a guide file as adding sees it: leading blanks gone and cut before its
@@ -112,20 +98,16 @@ bool SaveGuide(int n, const std::string& name) {
 // The title list without line n, every other line copied whole. The copy reaches the
 // disk before it replaces the list in one step, so a crash leaves one list or the other.
 void DropListLine(int n) {
-  ScratchCleanup cleanup{kListScratch};
+  ScratchFile scratch(kListScratch);
   TextFile list;
-  TextFile scratch;
   OpenRead(list, kListFile);
-  CreateText(scratch, kListScratch);
-  cleanup.armed = true;
+  scratch.Create();
   for (int line = 1; !AtEnd(list); ++line) {
     const std::string text = ReadLine(list, 255);
-    if (line != n) WriteLine(scratch, text);
+    if (line != n) WriteLine(scratch.file, text);
   }
   Close(list);
-  CloseDurably(scratch);
-  ReplaceFile(kListScratch, kListFile);
-  cleanup.armed = false;
+  scratch.Commit(kListFile);
 }
 
 }  // namespace
@@ -165,19 +147,15 @@ void AddGuide() {
   // A compiled document left under the new number (by a list edited by hand) belongs
   // to some other guide; it must not be shown as this one.
   EraseIfThere(CompiledName(n));
-  ScratchCleanup cleanup{kSourceScratch};
-  TextFile source;
-  CreateText(source, kSourceScratch);
-  cleanup.armed = true;
+  ScratchFile source(kSourceScratch);
+  source.Create();
   while (!AtEnd(in)) {
     const std::string line = Uncomment(ReadLine(in, 255));
-    if (Survives(line)) WriteLine(source, line);
+    if (Survives(line)) WriteLine(source.file, line);
   }
   Close(in);
-  CloseDurably(source);
   // Any old file of the new number's name is replaced.
-  ReplaceFile(kSourceScratch, SourceName(n));
-  cleanup.armed = false;
+  source.Commit(SourceName(n));
   LoadGuideList();
   CurrentGuide = n;
 }

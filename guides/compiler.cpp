@@ -35,16 +35,6 @@ std::string CompiledName(int guide) {
 // by a missing book or a failing disk must never leave a part of one under that name.
 constexpr const char* kScratchName = "~csg~.tmp";
 
-// Erases the scratch document when the compile leaves without finishing it, by the
-// missing-book path or by an error stop. Declared before the files, so that they are
-// closed first.
-struct ScratchCleanup {
-  bool armed = false;
-  ~ScratchCleanup() {
-    if (armed) TryEraseFile(kScratchName);
-  }
-};
-
 // How a book line stands to the reference that the current search state looks for.
 enum LineKind { kCarriesRef, kOtherVerse, kOtherLine, kLineKinds };
 enum SearchState { kSeeking, kCopying, kStopSeen, kDone };
@@ -204,19 +194,18 @@ void CompileGuide() {
   if (!KeepCompiled && CompiledGuide != 0 && FileExists(CompiledName(CompiledGuide)))
     EraseFile(CompiledName(CompiledGuide));
 
-  for (int row = 15; row <= 16; ++row) {
-    MoveCursor(1, row);
-    ClearToEndOfLine();
-  }
+  ClearRow(15);
+  ClearRow(16);
   ShowBlinking(16, "*** COMPILING YOUR STUDY GUIDE ***");
   PresentScreen();
 
-  ScratchCleanup cleanup;
+  // Leaving without Commit, by the missing-book path or an error stop, erases the
+  // scratch document.
+  ScratchFile scratch(kScratchName);
   TextFile source;
-  TextFile out;
   OpenRead(source, IntToText(n) + ".sgl");
-  CreateText(out, kScratchName);
-  cleanup.armed = true;
+  scratch.Create();
+  TextFile& out = scratch.file;
   const std::string header =
       "     [Sorvel Study Guide #" + IntToText(n) + ": " + GuideTitleAt(n) + "]";
   WriteLine(out, header);
@@ -234,7 +223,7 @@ void CompileGuide() {
     } else if (!WriteReference(out, line, books)) {
       // A reference into a missing book abandons the compile. The partial document
       // never takes the guide's name (a later Enter would take it as compiled); it goes
-      // with the cleanup, and the following load reports the document as missing.
+      // with the scratch file, and the following load reports the document as missing.
       ShowMissingBook();
       Close(source);
       Close(out);
@@ -245,8 +234,6 @@ void CompileGuide() {
   WriteLine(out, kSeparator);
   WriteLine(out, "     END OF FILE");
   WriteLine(out, header);
-  CloseDurably(out);
-  ReplaceFile(kScratchName, target);
-  cleanup.armed = false;
+  scratch.Commit(target);
   CompiledGuide = n;
 }

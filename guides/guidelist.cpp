@@ -25,11 +25,6 @@ constexpr int kTitleWidth = 40;
 constexpr int kVisibleRows = 9;  // list rows 5 to 13
 constexpr int kLastTop = kMaxGuides - kVisibleRows + 1;
 
-void SetNormalColours() {
-  SetForeground(NormalColor);
-  SetBackground(0);
-}
-
 // Only a guide of the list can be compiled, removed or written; a configured number
 // beyond the list (or any number in an empty one) highlights nothing.
 bool GuideIsListed() {
@@ -181,8 +176,7 @@ void DrawGuideList() {
       continue;
     }
     if (i == CurrentGuide) {
-      SetForeground(0);
-      SetBackground(NormalColor & 7);
+      SetReverseColours();
     }
     const std::string number = IntToText(i);
     const std::string& title = GuideTable[i];

@@ -40,8 +40,7 @@ int FinishGuideFile(TextFile& out, int code) {
 }
 
 void ShowSaveError(int row, int code) {
-  MoveCursor(1, row);
-  ClearToEndOfLine();
+  ClearRow(row);
   ShowBlinking(row, SaveErrorMessage(code));
   GiveWarning();
 }

@@ -53,24 +53,6 @@ void ApplySetting(const std::string& upper) {
   }
 }
 
-// Erases the scratch copy when a rewrite leaves by an error stop after creating it.
-// Declared before the files of the rewrite, so that they are closed first.
-struct ScratchCleanup {
-  bool armed = false;
-  ~ScratchCleanup() {
-    if (armed) TryEraseFile(kScratchName);
-  }
-};
-
-// The rewrite's last steps: the scratch copy goes to the disk and then replaces the
-// configuration in one step.
-void FinishRewrite(TextFile& config, TextFile& scratch, ScratchCleanup& cleanup) {
-  Close(config);
-  CloseDurably(scratch);
-  ReplaceFile(kScratchName, kConfigName);
-  cleanup.armed = false;
-}
-
 }  // namespace
 
 void ReadConfig() {
@@ -85,12 +67,10 @@ void ReadConfig() {
 }
 
 void SaveConfig() {
-  ScratchCleanup cleanup;
+  ScratchFile scratch(kScratchName);
   TextFile config;
-  TextFile scratch;
   OpenRead(config, kConfigName);
-  CreateText(scratch, kScratchName);
-  cleanup.armed = true;
+  scratch.Create();
 
   const std::string fileLine = "Last_File_Read = " + LastFileRead;
   const std::string guideLine = "Last_Study_Guide = " + IntToText(CurrentGuide);
@@ -106,28 +86,27 @@ void SaveConfig() {
       line = guideLine;
       guideFound = true;
     }
-    WriteLine(scratch, line);
+    WriteLine(scratch.file, line);
   }
   if (!fileFound) {
-    WriteLine(scratch);
-    WriteLine(scratch, ";LAST FILE READ will be first file loaded");
-    WriteLine(scratch, fileLine);
+    WriteLine(scratch.file);
+    WriteLine(scratch.file, ";LAST FILE READ will be first file loaded");
+    WriteLine(scratch.file, fileLine);
   }
   if (!guideFound) {
-    WriteLine(scratch);
-    WriteLine(scratch, ";LAST STUDY GUIDE will be the active study guide");
-    WriteLine(scratch, guideLine);
+    WriteLine(scratch.file);
+    WriteLine(scratch.file, ";LAST STUDY GUIDE will be the active study guide");
+    WriteLine(scratch.file, guideLine);
   }
-  FinishRewrite(config, scratch, cleanup);
+  Close(config);
+  scratch.Commit(kConfigName);
 }
 
 void ToggleKeepCompiled() {
-  ScratchCleanup cleanup;
+  ScratchFile scratch(kScratchName);
   TextFile config;
-  TextFile scratch;
   OpenRead(config, kConfigName);
-  CreateText(scratch, kScratchName);
-  cleanup.armed = true;
+  scratch.Create();
 
   // The option flips once for every key line, so two such lines switch it back; a
   // file without one comes out unchanged and the option keeps its value. The flag
@@ -138,7 +117,8 @@ void ToggleKeepCompiled() {
       KeepCompiled = !KeepCompiled;
       line = KeepCompiled ? "Keep_Compiled_Study_Guides = YES" : "Keep_Compiled_Study_Guides = NO";
     }
-    WriteLine(scratch, line);
+    WriteLine(scratch.file, line);
   }
-  FinishRewrite(config, scratch, cleanup);
+  Close(config);
+  scratch.Commit(kConfigName);
 }
