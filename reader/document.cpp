@@ -89,8 +89,12 @@ void LoadDocument() {
 
   if (!present || !FileExists(DocPath)) FallBackToUsersGuide();
 
+  ReadDocumentFile(DocPath);
+}
+
+void ReadDocumentFile(std::string_view path) {
   TextFile file;
-  OpenRead(file, DocPath);
+  OpenRead(file, path);
   if (ListHead == nullptr) ListHead = new LineNode;
   ListHead->prev = ListHead->next = nullptr;
   LineNode* tail = ListHead;

@@ -8,6 +8,7 @@
 #include "guides/guidelist.h"
 #include "navigation/termpicker.h"
 #include "reader/export.h"
+#include "reader/findresults.h"
 #include "shell/globals.h"
 #include "shell/startup.h"
 
@@ -147,6 +148,9 @@ constexpr PlainKey kPlainKeys[] = {
     {'I', IndexKey},
     {'S', StudyKey},
     {'W', WriteKey},
+    // The word search, on two keys that had no meaning here.
+    {'F', FindWords},
+    {'/', FindWords},
 };
 
 void HandleLetter(int code) {

@@ -30,6 +30,9 @@ bool KeepCompiled = false;
 std::string LoadFromName;
 std::string SaveToName;
 
+std::string LastSearch;
+std::vector<std::string> LastSearchRefs;
+
 int NormalColor = 0;
 uint8_t StartAttr = 0;
 bool InsertMode = false;
@@ -58,6 +61,8 @@ void ResetGlobals() {
   KeepCompiled = false;
   LoadFromName.clear();
   SaveToName.clear();
+  LastSearch.clear();
+  LastSearchRefs.clear();
   NormalColor = 0;
   StartAttr = 0;
   InsertMode = false;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 constexpr int kBookCount = 66;
 constexpr int kMaxTerms = 300;
@@ -52,6 +53,11 @@ extern int CompiledGuide;
 extern bool KeepCompiled;
 extern std::string LoadFromName;
 extern std::string SaveToName;
+
+// Word search: the last search of the run as typed, and the references of the verses
+// it found, in Bible order (kept to be added as a study guide).
+extern std::string LastSearch;
+extern std::vector<std::string> LastSearchRefs;
 
 // Screen and line editor.
 extern int NormalColor;

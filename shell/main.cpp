@@ -1,12 +1,17 @@
-// Program entry: Sorvel takes no arguments and works in the current directory.
+// Program entry: the reader works in the current directory; `--find WORDS...` prints
+// the verses found instead of opening the screen.
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "console/terminal.h"
+#include "shell/findcommand.h"
 #include "shell/startup.h"
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc >= 2 && std::string_view(argv[1]) == "--find")
+    return RunFindCommand(argc - 2, argv + 2, stdout, stderr);
   std::string why;
   std::unique_ptr<ConsoleBackend> terminal = OpenTerminalConsole(why);
   if (!terminal) {

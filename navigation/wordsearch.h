@@ -1,0 +1,59 @@
+// The word search over the book files: what a search text asks for, whether a verse's
+// words answer it, and every verse of the Bible (or of a range of it) that does.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One word of a search, lower case; a prefix matches every word that begins with it.
+struct SearchWord {
+  std::string text;
+  bool prefix = false;
+};
+
+// What must (or, excluded, must not) occur in a verse: one word, or a run of words that
+// must stand in the verse one after another (a quoted phrase).
+struct SearchTerm {
+  std::vector<SearchWord> words;
+  bool excluded = false;
+};
+
+// A verse's place in the Bible: book 1..66, chapter, verse.
+struct VersePlace {
+  int book = 0;
+  int chapter = 0;
+  int verse = 0;
+};
+
+struct SearchQuery {
+  std::vector<SearchTerm> terms;
+  // The part of the Bible searched, both ends included.
+  VersePlace first{1, 0, 0};
+  VersePlace last{66, 9999, 9999};
+};
+
+// Reads a search text: words, "quoted phrases", word* prefixes, -excluded words or
+// phrases, and an optional "in REF" or "in REF-REF" at the end. False when the text
+// asks for nothing that a verse could answer (no word at all).
+bool ParseSearch(std::string_view text, SearchQuery& query);
+
+// True when the verse text (plain words and punctuation, no reference) answers every
+// term of the query. The range is not looked at here.
+bool VerseMatches(const SearchQuery& query, std::string_view verseText);
+
+// A verse found: its place and its lines as the book file holds them, marker first.
+struct FoundVerse {
+  VersePlace place;
+  std::vector<std::string> lines;
+};
+
+// Every verse in the query's range that answers it, in Bible order. Books whose file is
+// missing are passed over.
+std::vector<FoundVerse> FindVerses(const SearchQuery& query);
+
+// The verse's reference as the book file writes it ("JOH 3:16").
+std::string FoundReference(const FoundVerse& verse);
+// The verse on one line: its lines without markers, joined by blanks, the reference
+// first ("JOH 3:16 For God so loved ...").
+std::string FoundVerseText(const FoundVerse& verse);

@@ -1,0 +1,21 @@
+// F (or /) in the pager: the word search's prompt, and its results as a document of
+// their own that the pager shows like a compiled study guide.
+#pragma once
+
+#include <string_view>
+
+// The results document's file in the working directory. Its name is one that no book,
+// guide, compiled guide or configuration can have, and the program opens it only right
+// after writing it: a copy left by an earlier run is never read.
+inline constexpr std::string_view kResultsFile = "~found~.txt";
+
+// The F key: asks for the search on row 25 and, when something is found, leaves the
+// results loaded with PageStart on their first line; otherwise PageStart is the page
+// that was shown. The caller redraws the pager.
+void FindWords();
+
+// Searches for the text and, when a verse answers, writes the results document, loads
+// it in place of the current document and returns true. When nothing answers (or the
+// file cannot be written, which is told on row 25) the document stays and it returns
+// false. LastSearch becomes the text either way.
+bool ShowSearchResults(std::string_view text);
