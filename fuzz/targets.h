@@ -20,6 +20,7 @@ int FuzzSession(const uint8_t* data, size_t size);
 int FuzzGuideList(const uint8_t* data, size_t size);
 int FuzzNames(const uint8_t* data, size_t size);
 int FuzzTextFile(const uint8_t* data, size_t size);
+int FuzzReference(const uint8_t* data, size_t size);
 
 struct Target {
   const char* name;  // also the folder of its corpus and its regression inputs
@@ -33,7 +34,7 @@ inline constexpr Target kTargets[] = {
     {"compiler", FuzzCompiler},     {"keydecoder", FuzzKeyDecoder},
     {"helpfile", FuzzHelpFile},     {"session", FuzzSession},
     {"guidelist", FuzzGuideList},   {"names", FuzzNames},
-    {"textfile", FuzzTextFile},
+    {"textfile", FuzzTextFile},     {"reference", FuzzReference},
 };
 
 }  // namespace fuzz
