@@ -112,7 +112,7 @@ void DropListLine(int n) {
 
 }  // namespace
 
-void AddGuide() {
+void AddGuideFrom(std::string& name) {
   if (GuideCount >= kMaxGuides) {
     ShowBlinking(22, "*** STUDY GUIDES LIST IS FULL *** REMOVE SOMETHING FIRST ***");
     GiveWarning();
@@ -123,9 +123,9 @@ void AddGuide() {
   ClearRow(17);
   MoveCursor(1, 18);
   WriteText(CenterText("Load from : ", 50));
-  EditLine(32, 18, 30, LoadFromName);
-  if (LoadFromName.empty()) return;
-  if (!FileExists(LoadFromName)) {
+  EditLine(32, 18, 30, name);
+  if (name.empty()) return;
+  if (!FileExists(name)) {
     ErrorBeep();
     ShowBlinking(20, "*** FILE NOT FOUND ***");
     GiveWarning();
@@ -133,7 +133,7 @@ void AddGuide() {
   }
 
   TextFile in;
-  OpenRead(in, LoadFromName);
+  OpenRead(in, name);
   const int n = GuideCount + 1;
   // The list line comes first, whole: the list may hold more than the 40 characters
   // shown.
@@ -158,6 +158,10 @@ void AddGuide() {
   source.Commit(SourceName(n));
   LoadGuideList();
   CurrentGuide = n;
+}
+
+void AddGuide() {
+  AddGuideFrom(LoadFromName);
 }
 
 void RemoveGuide() {

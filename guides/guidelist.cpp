@@ -11,6 +11,7 @@
 #include "console/helpers.h"
 #include "guides/addremove.h"
 #include "guides/compiler.h"
+#include "guides/keptsearch.h"
 #include "guides/writeguide.h"
 #include "reader/document.h"
 #include "reader/helpview.h"
@@ -127,6 +128,10 @@ bool HandleCommand(int key) {
     case 'O':
       GuideOptions();
       return true;
+    case 'F':  // the last search's verses as a new guide, once a search found any
+      if (!HaveSearchToKeep()) return false;
+      KeepSearchAsGuide();
+      return true;
     default:
       return false;
   }
@@ -189,6 +194,7 @@ void DrawGuideList() {
   WriteCentredRow(15, arrows + " PgUp/Down, Home/End, Esc, Enter=Select");
   WriteCentredRow(16, "A=Add, R=Remove, W=Write, O=Options, F1=Help, Alt-X=Exit");
   for (int row = 17; row <= kScreenRows; ++row) ClearRow(row);
+  DrawKeepSearchHint();
 }
 
 void StudyGuideMenu() {

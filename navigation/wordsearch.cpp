@@ -20,6 +20,7 @@
 #include <cstdint>
 
 #include "console/files.h"
+#include "navigation/reference.h"
 #include "shell/globals.h"
 
 namespace {
@@ -41,8 +42,7 @@ bool IsWordChar(char c) {
 // Splits text into its lower-case words. A possessive "'s" after a word goes with it.
 void SplitWords(std::string_view text, std::string& lowered, std::vector<std::string_view>& words) {
   lowered.resize(text.size());
-  for (size_t i = 0; i < text.size(); ++i)
-    lowered[i] = kLower[static_cast<unsigned char>(text[i])];
+  for (size_t i = 0; i < text.size(); ++i) lowered[i] = kLower[static_cast<unsigned char>(text[i])];
   words.clear();
   size_t i = 0;
   while (i < lowered.size()) {
@@ -127,6 +127,75 @@ void ParseTerms(std::string_view text, std::vector<SearchTerm>& terms) {
     }
     if (!term.words.empty()) terms.push_back(std::move(term));
   }
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// A reference of a range; the second one may leave out the book of the first ("john
+// 3:16-4:2", "rom 1-3").
+bool ReadRangeEnd(std::string_view text, int contextBook, BibleRef& ref) {
+  text = Trimmed(text);
+  if (text.empty()) return false;
+  if (ParseReference(text, ref)) return true;
+  if (contextBook == 0 || text[0] < '0' || text[0] > '9') return false;
+  return ParseReference(std::string(ReferenceBookCode(contextBook)) + " " + std::string(text), ref);
+}
+
+// Where a reference starts and ends: a missing chapter is the whole book, a missing
+// verse the whole chapter.
+VersePlace StartOf(const BibleRef& ref) {
+  return {ref.book, ref.chapter, ref.verse};
+}
+
+VersePlace EndOf(const BibleRef& ref) {
+  if (ref.chapter == 0) return {ref.book, 9999, 9999};
+  if (ref.verse == 0) return {ref.book, ref.chapter, 9999};
+  return {ref.book, ref.chapter, ref.lastVerse != 0 ? ref.lastVerse : ref.verse};
+}
+
+bool Before(const VersePlace& a, const VersePlace& b);
+
+// "REF" or "REF-REF" as the part of the Bible to search.
+bool ParseRange(std::string_view text, SearchQuery& query) {
+  BibleRef from{};
+  if (ReadRangeEnd(text, 0, from)) {
+    query.first = StartOf(from);
+    query.last = EndOf(from);
+    return true;
+  }
+  for (size_t dash = text.find('-'); dash != std::string_view::npos;
+       dash = text.find('-', dash + 1)) {
+    BibleRef to{};
+    if (!ReadRangeEnd(text.substr(0, dash), 0, from)) continue;
+    if (!ReadRangeEnd(text.substr(dash + 1), from.book, to)) continue;
+    if (Before(EndOf(to), StartOf(from))) continue;
+    query.first = StartOf(from);
+    query.last = EndOf(to);
+    return true;
+  }
+  return false;
+}
+
+// The length of the text without a range at its end: the last word "in" outside quotes
+// followed by a reference or a range of them. Without one the whole text is searched,
+// "in" and all.
+size_t CutRange(std::string_view text, SearchQuery& query) {
+  size_t lastIn = std::string_view::npos;
+  bool quoted = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '"') quoted = !quoted;
+    if (quoted || (i > 0 && !IsBlank(text[i - 1]))) continue;
+    if (i + 2 < text.size() && (text[i] == 'i' || text[i] == 'I') &&
+        (text[i + 1] == 'n' || text[i + 1] == 'N') && IsBlank(text[i + 2]))
+      lastIn = i;
+  }
+  if (lastIn == std::string_view::npos || !ParseRange(text.substr(lastIn + 3), query))
+    return text.size();
+  return lastIn;
 }
 
 bool Before(const VersePlace& a, const VersePlace& b) {
@@ -346,7 +415,7 @@ void SearchBook(const SearchQuery& query, const std::string& anchor, int book, B
 
 bool ParseSearch(std::string_view text, SearchQuery& query) {
   query = SearchQuery{};
-  ParseTerms(text, query.terms);
+  ParseTerms(text.substr(0, CutRange(text, query)), query.terms);
   return !query.terms.empty();
 }
 

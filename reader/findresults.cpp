@@ -110,7 +110,8 @@ bool ShowSearchResults(std::string_view text) {
     TellOnBottomRow(SaveErrorMessage(code));
     return false;
   }
-  LastSearchRefs = GuideLines(found);
+  LastFoundSearch = std::string(text);
+  LastFoundRefs = GuideLines(found);
   FreeDocument();
   ReadDocumentFile(kResultsFile);
   DocPath = std::string(kResultsFile);

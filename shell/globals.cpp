@@ -31,7 +31,8 @@ std::string LoadFromName;
 std::string SaveToName;
 
 std::string LastSearch;
-std::vector<std::string> LastSearchRefs;
+std::string LastFoundSearch;
+std::vector<std::string> LastFoundRefs;
 
 int NormalColor = 0;
 uint8_t StartAttr = 0;
@@ -62,7 +63,8 @@ void ResetGlobals() {
   LoadFromName.clear();
   SaveToName.clear();
   LastSearch.clear();
-  LastSearchRefs.clear();
+  LastFoundSearch.clear();
+  LastFoundRefs.clear();
   NormalColor = 0;
   StartAttr = 0;
   InsertMode = false;

@@ -54,10 +54,12 @@ extern bool KeepCompiled;
 extern std::string LoadFromName;
 extern std::string SaveToName;
 
-// Word search: the last search of the run as typed, and the references of the verses
-// it found, in Bible order (kept to be added as a study guide).
+// Word search: the last search of the run as typed; the last one that found verses, with
+// the guide lines of those verses in Bible order (a run of following verses of a
+// chapter as one range), kept to be added as a study guide.
 extern std::string LastSearch;
-extern std::vector<std::string> LastSearchRefs;
+extern std::string LastFoundSearch;
+extern std::vector<std::string> LastFoundRefs;
 
 // Screen and line editor.
 extern int NormalColor;
