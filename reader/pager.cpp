@@ -5,10 +5,10 @@
 
 #include "console/console.h"
 #include "console/helpers.h"
-#include "guides/guidelist.h"
-#include "navigation/termpicker.h"
+#include "guides/guide_list.h"
+#include "navigation/term_picker.h"
 #include "reader/export.h"
-#include "reader/findresults.h"
+#include "reader/find_results.h"
 #include "shell/globals.h"
 #include "shell/startup.h"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "console/terminal.h"
-#include "shell/findcommand.h"
+#include "shell/find_command.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {

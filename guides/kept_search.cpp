@@ -1,0 +1,59 @@
+// Keeping a search as a study guide. The guide is made the way every guide is: from a
+// guide file that the add dialogue reads, cleans and numbers, so compiling, writing,
+// removing and the options work on it as on any other. Only the file is written here,
+// in the guide file format, from the references the search kept in memory; it lives
+// under a name of its own in the working directory while the dialogue runs.
+#include "guides/kept_search.h"
+
+#include <string>
+
+#include "console/file_services.h"
+#include "console/helpers.h"
+#include "guides/add_remove.h"
+#include "guides/write_guide.h"
+#include "shell/globals.h"
+
+namespace {
+
+constexpr int kHintRow = 17;
+
+// The search as the guide's title. Adding drops a first line that begins with ";" (a
+// comment), so such a search keeps its words behind "Find: ".
+std::string GuideTitle() {
+  if (LastFoundSearch.empty() || LastFoundSearch[0] == ';') return "Find: " + LastFoundSearch;
+  return LastFoundSearch;
+}
+
+int WriteKeptFile() {
+  TextFile out;
+  int code = TryCreateText(out, kKeptSearchFile);
+  if (code != 0) return code;
+  std::string body = GuideTitle() + "\r\n";
+  for (const std::string& ref : LastFoundRefs) body += ref + "\r\n";
+  code = TryWrite(out, body);
+  const int closed = TryClose(out);
+  return code != 0 ? code : closed;
+}
+
+}  // namespace
+
+bool HaveSearchToKeep() {
+  return !LastFoundRefs.empty();
+}
+
+void KeepSearchAsGuide() {
+  const int code = WriteKeptFile();
+  if (code != 0) {
+    ShowSaveError(22, code);
+    TryEraseFile(kKeptSearchFile);
+    return;
+  }
+  std::string name(kKeptSearchFile);
+  AddGuideFrom(name);
+  // Whatever the dialogue did, the file has served: it is no guide of its own.
+  TryEraseFile(kKeptSearchFile);
+}
+
+void DrawKeepSearchHint() {
+  if (HaveSearchToKeep()) WriteCentredRow(kHintRow, "F=Keep the last search as a guide");
+}

@@ -1,0 +1,80 @@
+// The word search without the screen: the book list is read as at start-up, the search
+// runs over the book files as F in the pager runs it, and the verses go to standard
+// output in UTF-8 with LF line ends, for pipes and scripts.
+#include "shell/find_command.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/file_services.h"
+#include "navigation/book_picker.h"
+#include "navigation/word_search.h"
+
+namespace {
+
+constexpr int kFound = 0;
+constexpr int kNothingFound = 1;
+constexpr int kTrouble = 2;
+
+std::string Utf8(std::string_view cp437) {
+  std::string out;
+  out.reserve(cp437.size());
+  for (char c : cp437) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code < 0x80 && code >= 0x20)
+      out.push_back(c);
+    else
+      AppendCp437Utf8(out, code);
+  }
+  return out;
+}
+
+}  // namespace
+
+int RunFindCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+  bool countOnly = false;
+  std::string text;
+  for (int i = 0; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--count") {
+      countOnly = true;
+      continue;
+    }
+    if (!text.empty()) text += ' ';
+    text += arg;
+  }
+  SearchQuery query;
+  if (!ParseSearch(text, query)) {
+    std::fputs("sorvel: --find needs a word to look for\n", err);
+    return kTrouble;
+  }
+  if (!FileExists("sorvel.bkl")) {
+    std::fputs("sorvel: no book list (sorvel.bkl) in this directory\n", err);
+    return kTrouble;
+  }
+  try {
+    LoadBookList();
+  } catch (const ProgramEnd&) {
+    std::fputs("sorvel: cannot read the book list (sorvel.bkl)\n", err);
+    return kTrouble;
+  }
+  const std::vector<FoundVerse> found = FindVerses(query);
+  std::string printed;
+  if (countOnly) {
+    printed = std::to_string(found.size()) + "\n";
+  } else {
+    for (const FoundVerse& verse : found) {
+      printed += Utf8(FoundVerseText(verse));
+      printed += '\n';
+    }
+  }
+  if (std::fwrite(printed.data(), 1, printed.size(), out) != printed.size() ||
+      std::fflush(out) != 0) {
+    std::fputs("sorvel: cannot write the verses found\n", err);
+    return kTrouble;
+  }
+  return found.empty() ? kNothingFound : kFound;
+}

@@ -1,0 +1,250 @@
+// F in the pager as the user meets it: the prompt on row 25, the results document (its
+// heading, its verses in Bible order, its top bar), its export, the page kept when
+// nothing is found, the results never reopened at the next start nor a leftover results
+// file read, and the last search kept as a study guide.
+#include "reader/find_results.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/helpers.h"
+#include "find_fixture.h"
+#include "guides/kept_search.h"
+#include "shell/globals.h"
+
+namespace {
+
+// Keeps what row 25 showed at each pause, where a message stands while the user reads
+// it.
+class WatchingConsole : public HeadlessConsole {
+ public:
+  void Pause(int ms) override {
+    pausedRow25.push_back(Row(25));
+    pausedAttr.push_back(AttrAt(40, 25));
+    HeadlessConsole::Pause(ms);
+  }
+  std::vector<std::string> pausedRow25;
+  std::vector<uint8_t> pausedAttr;
+};
+
+class FindResultsTest : public FindScenario {
+ protected:
+  void SetUp() override {
+    FindScenario::SetUp();
+    auto watching = std::make_unique<WatchingConsole>();
+    watch = watching.get();
+    con = std::move(watching);
+    UseBackend(con.get());
+  }
+
+  // A fresh data set, program state and console for the next run of a table of cases.
+  void Fresh() {
+    TearDown();
+    SetUp();
+  }
+
+  WatchingConsole* watch = nullptr;
+};
+
+const char kHeading[] = "    [Sorvel Find: \"living water\" -- 2 verses found]";
+
+TEST_F(FindResultsTest, LivingWaterOpensTheResultsDocument) {
+  RunToPrompt("F\"living water\"<Enter>");
+  EXPECT_EQ(Row(1), " Sorvel \x03 KJV \x03 Find: \"living water\"");
+  const std::vector<std::string> expected = {
+      kHeading,
+      "    TOP OF FILE",
+      "\xFF",
+      "JOH 4:10 Jesus answered and said unto her, If thou knewest the gift of",
+      "God, and who it is that saith to thee, Give me to drink; thou wouldest",
+      "have asked of him, and he would have given thee living",
+      "water.",
+      "JOH 7:38 He that believeth on me, as the scripture hath said, out of",
+      "his belly shall flow rivers of living water.",
+      "\xFF",
+      "    END OF FILE",
+      kHeading,
+  };
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(Row(2 + static_cast<int>(i)), expected[i]);
+  EXPECT_EQ(Row(14), "");
+  EXPECT_EQ(con->ErrorBeeps(), 0);
+  // The document read before the search is still the one the configuration names.
+  EXPECT_EQ(LastFileRead, "KJV 1");
+  EXPECT_EQ(CurrentBook, 0);
+}
+
+TEST_F(FindResultsTest, TheResultsFileHoldsTheVersesAsTheBookFilesDo) {
+  RunToPrompt("Fwater<Enter>");
+  const std::string heading = "     [Sorvel Find: water -- 3 verses found]";
+  EXPECT_EQ(Get(std::string(kResultsFile)),
+            DosLines({heading, "     TOP OF FILE", " \xFF",
+                      "\x1fJER 2:13 For my people have committed two evils; they have forsaken "
+                      "me the fountain of living waters, and hewed them out cisterns, broken "
+                      "cisterns, that can hold no water.",
+                      "\x1fJOH 4:10 Jesus answered and said unto her, If thou knewest the gift of",
+                      " God, and who it is that saith to thee, Give me to drink; thou wouldest",
+                      " have asked of him, and he would have given thee living", " water.",
+                      "\x1fJOH 7:38 He that believeth on me, as the scripture hath said, out of",
+                      " his belly shall flow rivers of living water.", " \xFF", "     END OF FILE",
+                      heading}));
+}
+
+TEST_F(FindResultsTest, OneVerseFoundIsSaidSo) {
+  RunToPrompt("Fsamaria<Enter>");
+  EXPECT_EQ(Row(2), "    [Sorvel Find: samaria -- 1 verse found]");
+}
+
+TEST_F(FindResultsTest, EveryFindKeyOpensThePrompt) {
+  for (const char* key : {"F", "f", "/"}) {
+    Fresh();
+    RunToPrompt(key);
+    EXPECT_EQ(Row(25).substr(0, 7), " Find: ") << key;
+    EXPECT_NE(Row(25).find("Enter=Find, Esc=Back"), std::string::npos) << key;
+    EXPECT_EQ(con->EditBeeps() + con->ErrorBeeps(), 0) << key;
+  }
+}
+
+TEST_F(FindResultsTest, TheLastSearchIsOfferedAgain) {
+  RunToPrompt("Fzebra<Enter>F");
+  EXPECT_EQ(Row(25).substr(0, 13), " Find: zebra ");
+  // Enter takes it as it stands; a typed key replaces it whole.
+  Fresh();
+  RunToPrompt("Fzebra<Enter>F<Enter>");
+  EXPECT_EQ(con->ErrorBeeps(), 2);
+  Fresh();
+  RunToPrompt("Fzebra<Enter>Fsamaria<Enter>");
+  EXPECT_EQ(Row(1), " Sorvel \x03 KJV \x03 Find: samaria");
+}
+
+TEST_F(FindResultsTest, NothingFoundBlinksBeepsAndBringsThePageBack) {
+  RunToPrompt("<PgDn>Fzebra<Enter>");
+  // The message stands through the pauses of the beep and of the reading.
+  ASSERT_FALSE(watch->pausedRow25.empty());
+  EXPECT_EQ(TrimRight(watch->pausedRow25.back()), CenterText("*** NOT FOUND ***", 80));
+  EXPECT_NE(watch->pausedAttr.back() & 0x80, 0);
+  EXPECT_EQ(con->ErrorBeeps(), 1);
+  EXPECT_EQ(Row(1), " Sorvel \x03 KJV \x03 Genesis");
+  EXPECT_EQ(Row(2).substr(0, 9), "GEN 1:23 ");
+  EXPECT_EQ(Row(25).find("Find"), std::string::npos);
+  EXPECT_EQ(DocPath, "kjv\\GEN.txt");
+  EXPECT_FALSE(Has(std::string(kResultsFile)));
+}
+
+TEST_F(FindResultsTest, TextsThatAskForNothingFindNothing) {
+  RunToPrompt("F\"\"<Enter>");
+  EXPECT_EQ(con->ErrorBeeps(), 1);
+  EXPECT_EQ(Row(1), " Sorvel \x03 KJV \x03 Genesis");
+}
+
+TEST_F(FindResultsTest, EscAndAnEmptyFieldLeaveThePageAsItWas) {
+  for (const char* keys : {"<PgDn>Fwater<Esc>", "<PgDn>F<Enter>"}) {
+    Fresh();
+    RunToPrompt(keys);
+    EXPECT_EQ(Row(2).substr(0, 9), "GEN 1:23 ") << keys;
+    EXPECT_EQ(con->ErrorBeeps(), 0) << keys;
+    EXPECT_FALSE(Has(std::string(kResultsFile))) << keys;
+    EXPECT_EQ(LastSearch, "") << keys;
+  }
+}
+
+TEST_F(FindResultsTest, TheResultsExportLikeAnyDocument) {
+  RunToPrompt("Fsamaria<Enter>Wfound.txt<Enter>");
+  EXPECT_EQ(Get("FOUND.TXT"),
+            DosLines({"    [Sorvel Find: samaria -- 1 verse found]", "    TOP OF FILE", "\xFF",
+                      "JOH 4:9 Then saith the woman of Samaria unto him,", "\xFF",
+                      "    END OF FILE", "    [Sorvel Find: samaria -- 1 verse found]"}));
+  EXPECT_EQ(Row(1), " Sorvel \x03 KJV \x03 Find: samaria");
+}
+
+TEST_F(FindResultsTest, TheResultsAreNotReopenedAtTheNextStart) {
+  // Read Exodus, search, leave: the configuration names Exodus, which the next start
+  // opens.
+  EXPECT_EQ(Run("<Esc><Down><Enter>Fwater<Enter><Alt-X>"), 0);
+  EXPECT_NE(Get("sorvel.cfg").find("Last_File_Read = KJV 2\r\n"), std::string::npos);
+  ResetGlobals();
+  RunToPrompt("");
+  EXPECT_EQ(Row(1), " Sorvel \x03 KJV \x03 Exodus");
+}
+
+TEST_F(FindResultsTest, ALeftoverResultsFileIsNeverRead) {
+  Put(std::string(kResultsFile),
+      DosLines({"     [Sorvel Find: old -- 1 verse found]", "\x1fJUNK 1:1 left over"}));
+  RunToPrompt("");
+  EXPECT_EQ(Row(1), " Sorvel \x03 KJV \x03 Genesis");
+  // A search that finds nothing leaves it alone; one that finds verses replaces it.
+  ResetGlobals();
+  RunToPrompt("Fzebra<Enter>");
+  EXPECT_EQ(Row(1), " Sorvel \x03 KJV \x03 Genesis");
+  EXPECT_NE(Get(std::string(kResultsFile)).find("JUNK"), std::string::npos);
+  ResetGlobals();
+  RunToPrompt("Fsamaria<Enter>");
+  EXPECT_EQ(Row(5), "JOH 4:9 Then saith the woman of Samaria unto him,");
+  EXPECT_EQ(Get(std::string(kResultsFile)).find("JUNK"), std::string::npos);
+}
+
+TEST_F(FindResultsTest, EscFromTheResultsGoesToTheBookPickerAndABookLoads) {
+  // No book is current while the results are read, so the book chosen loads even when
+  // it is the one read before the search.
+  RunToPrompt("Fwater<Enter><Esc><Home><Enter>");
+  EXPECT_EQ(Row(1), " Sorvel \x03 KJV \x03 Genesis");
+  EXPECT_EQ(CurrentBook, 1);
+  // Esc in the book picker comes back to the results.
+  Fresh();
+  RunToPrompt("Fwater<Enter><Esc><Esc>");
+  EXPECT_EQ(Row(1), " Sorvel \x03 KJV \x03 Find: water");
+}
+
+// The last search kept as a study guide.
+TEST_F(FindResultsTest, FInTheGuideMenuAddsTheLastSearchAsAGuide) {
+  RunToPrompt("F\"living water\"<Enter>S");
+  EXPECT_EQ(Row(17), CenterText("F=Keep the last search as a guide", 80));
+  Fresh();
+  RunToPrompt("F\"living water\"<Enter>SF");
+  // The add dialogue, with the kept search's file in its field.
+  EXPECT_EQ(TrimRight(Row(18).substr(19)), "Load from : ~found~.sgf");
+  Fresh();
+  RunToPrompt("F\"living water\"<Enter>SF<Enter>");
+  EXPECT_EQ(GuideCount, 1);
+  EXPECT_EQ(GuideTable[1], "\"living water\"");
+  EXPECT_EQ(CurrentGuide, 1);
+  EXPECT_EQ(Get("1.sgl"), DosLines({"JOH 4:10", "JOH 7:38"}));
+  EXPECT_FALSE(Has(std::string(kKeptSearchFile)));
+  EXPECT_EQ(LoadFromName, "");  // the A dialogue's own name is not touched
+  // Opened like any guide: compiled from the book files.
+  Fresh();
+  RunToPrompt("F\"living water\"<Enter>SF<Enter><Enter>");
+  EXPECT_EQ(Row(1), " Sorvel \x03 KJV \x03 \"living water\"");
+  EXPECT_EQ(Row(5), "JOH 4:10 Jesus answered and said unto her, If thou knewest the gift of");
+  EXPECT_EQ(Row(9), "JOH 7:38 He that believeth on me, as the scripture hath said, out of");
+}
+
+TEST_F(FindResultsTest, FollowingVersesAreKeptAsOneRange) {
+  RunToPrompt("Ftext in gen 1:29-2:2<Enter>SF<Enter>");
+  EXPECT_EQ(Get("1.sgl"), DosLines({"GEN 1:29-31", "GEN 2:1-2"}));
+  EXPECT_EQ(GuideTable[1], "text in gen 1:29-2:2");
+}
+
+TEST_F(FindResultsTest, EscInTheAddDialogueKeepsNothing) {
+  RunToPrompt("Fwater<Enter>SF<Esc>");
+  EXPECT_EQ(GuideCount, 0);
+  EXPECT_FALSE(Has("1.sgl"));
+  EXPECT_FALSE(Has(std::string(kKeptSearchFile)));
+}
+
+TEST_F(FindResultsTest, WithoutASearchThatFoundVersesFInTheMenuIsRefused) {
+  for (const std::string keys : {"S", "Fzebra<Enter>S"}) {
+    Fresh();
+    RunToPrompt(keys);
+    EXPECT_EQ(Row(17), "") << keys;
+    const int beeps = con->ErrorBeeps();
+    Fresh();
+    RunToPrompt(keys + "F");
+    EXPECT_EQ(con->ErrorBeeps(), beeps + 1) << keys;
+    EXPECT_EQ(Row(18), "") << keys;
+    EXPECT_FALSE(Has(std::string(kKeptSearchFile))) << keys;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,208 @@
+// The word search's rules: which verses a search text finds, as a table of cases, and
+// the search over book files (verses wrapped over lines, Bible order, ranges).
+#include "navigation/word_search.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "find_fixture.h"
+#include "navigation/book_picker.h"
+
+namespace {
+
+struct MatchCase {
+  const char* search;
+  const char* verse;
+  bool found;
+};
+
+// clang-format off
+const MatchCase kMatchCases[] = {
+    // Whole words, without regard to case.
+    {"faith", "Now faith is the substance of things hoped for", true},
+    {"FAITH", "Now faith is the substance of things hoped for", true},
+    {"faith", "NOW FAITH IS", true},
+    {"faith", "a faithful saying", false},
+    {"faith", "the unfaithful servant", false},
+    {"love", "he that loveth not knoweth not God", false},
+    // Every word must occur, in any order.
+    {"god love", "for God is love.", true},
+    {"love god", "for God is love.", true},
+    {"god love hope", "for God is love.", false},
+    // A word ending in * matches every word that begins with it.
+    {"faith*", "a faithful saying", true},
+    {"faith*", "Now faith is", true},
+    {"faith*", "the unfaithful servant", false},
+    {"faithful*", "Now faith is", false},
+    // Quotes: an exact run of words.
+    {"\"living water\"", "he would have given thee living water.", true},
+    {"\"living water\"", "the fountain of living waters, cisterns that can hold no water.", false},
+    {"\"water living\"", "he would have given thee living water.", false},
+    {"\"living, water\"", "given thee living water", true},
+    {"\"living wat*\"", "the fountain of living waters", true},
+    {"\"the lord\" \"my shepherd\"", "The LORD is my shepherd; I shall not want.", true},
+    // Quotes left open run to the end of the text.
+    {"\"my shepherd", "The LORD is my shepherd; I shall not want.", true},
+    // A word led by - must not occur; "-" alone and "*" alone ask for nothing.
+    {"water -living", "he would have given thee living water.", false},
+    {"water -living", "they found no water", true},
+    {"water -\"living water\"", "of living waters, that can hold no water.", true},
+    {"water -\"living water\"", "given thee living water.", false},
+    {"water - *", "no water", true},
+    // Punctuation does not part a run, nor stop a word; neither does a possessive 's.
+    {"lord", "the LORD's house", true},
+    {"lord", "in the Lord's supper", true},
+    {"\"lord house\"", "unto the LORD's house,", true},
+    {"lord's", "the LORD's house", true},
+    {"lord's", "the Lord of hosts", true},
+    {"sons", "the sons' wives", true},
+    {"water", "(water)", true},
+    {"water", "water;", true},
+    {"\"Beth-el\"", "and came to Beth-el.", true},
+    {"beth-el", "and came to Bethel.", false},
+    // An "in" with no reference after it is a word like any other.
+    {"love in", "abide in love", true},
+    {"love in", "love ye one another", false},
+};
+// clang-format on
+
+TEST(WordSearchMatch, TableOfCases) {
+  for (const MatchCase& c : kMatchCases) {
+    SearchQuery query;
+    ASSERT_TRUE(ParseSearch(c.search, query)) << c.search;
+    EXPECT_EQ(VerseMatches(query, c.verse), c.found)
+        << "search [" << c.search << "] verse [" << c.verse << "]";
+  }
+}
+
+TEST(WordSearchMatch, TextsThatAskForNothing) {
+  for (const char* text : {"", "   ", "*", "-", "\"\"", "!!", "- -", "in john"}) {
+    SearchQuery query;
+    EXPECT_FALSE(ParseSearch(text, query)) << "[" << text << "]";
+  }
+}
+
+struct RangeCase {
+  const char* search;
+  VersePlace first, last;
+};
+
+TEST(WordSearchRange, ReadByTheReferenceReader) {
+  const RangeCase cases[] = {
+      {"love in 1jn", {62, 0, 0}, {62, 9999, 9999}},
+      {"grace in rom-jude", {45, 0, 0}, {65, 9999, 9999}},
+      {"light in John 1", {43, 1, 0}, {43, 1, 9999}},
+      {"light in jn 1:1-5", {43, 1, 1}, {43, 1, 5}},
+      {"word in john 3:16-4:2", {43, 3, 16}, {43, 4, 2}},
+      {"god in gen 1-exo 2", {1, 1, 0}, {2, 2, 9999}},
+      {"god IN Gen", {1, 0, 0}, {1, 9999, 9999}},
+  };
+  for (const RangeCase& c : cases) {
+    SearchQuery query;
+    ASSERT_TRUE(ParseSearch(c.search, query)) << c.search;
+    EXPECT_EQ(query.first.book, c.first.book) << c.search;
+    EXPECT_EQ(query.first.chapter, c.first.chapter) << c.search;
+    EXPECT_EQ(query.first.verse, c.first.verse) << c.search;
+    EXPECT_EQ(query.last.book, c.last.book) << c.search;
+    EXPECT_EQ(query.last.chapter, c.last.chapter) << c.search;
+    EXPECT_EQ(query.last.verse, c.last.verse) << c.search;
+    ASSERT_EQ(query.terms.size(), 1u) << c.search;
+  }
+}
+
+TEST(WordSearchRange, NotAReferenceMeansNoRange) {
+  // "in" inside quotes, "in" followed by words, and a range running backwards all leave
+  // the whole Bible searched, "in" and its followers taken as words.
+  for (const char* text : {"\"dwell in john\"", "faith in god", "faith in rev-gen"}) {
+    SearchQuery query;
+    ASSERT_TRUE(ParseSearch(text, query)) << text;
+    EXPECT_EQ(query.first.book, 1) << text;
+    EXPECT_EQ(query.last.book, 66) << text;
+  }
+}
+
+// The search over book files, on the scenario fixture's data with a few real verses.
+class WordSearchFiles : public FindScenario {
+ protected:
+  void SetUp() override {
+    FindScenario::SetUp();
+    LoadBookList();
+  }
+
+  std::vector<std::string> Refs(const char* text) {
+    SearchQuery query;
+    EXPECT_TRUE(ParseSearch(text, query)) << text;
+    std::vector<std::string> refs;
+    for (const FoundVerse& v : FindVerses(query)) refs.push_back(FoundReference(v));
+    return refs;
+  }
+};
+
+TEST_F(WordSearchFiles, AVerseIsItsWholeTextAcrossWrappedLines) {
+  EXPECT_EQ(Refs("\"living water\""), (std::vector<std::string>{"JOH 4:10", "JOH 7:38"}));
+  // The first and the last line of the wrapped verse together.
+  EXPECT_EQ(Refs("jesus drink water"), (std::vector<std::string>{"JOH 4:10"}));
+  EXPECT_EQ(Refs("\"living waters\""), (std::vector<std::string>{"JER 2:13"}));
+}
+
+TEST_F(WordSearchFiles, TheReferenceIsNoPartOfTheText) {
+  // Every verse line starts with its code and numbers; none of them is a word of it.
+  // (The fixture's own verses name their references in their text, so they stay out.)
+  EXPECT_TRUE(Refs("joh in jer-joh").empty());
+  EXPECT_TRUE(Refs("10 in jer-joh").empty());
+  EXPECT_TRUE(Refs("\"4 10 jesus\" in jer-joh").empty());
+  EXPECT_EQ(Refs("jesus in jer-joh"), (std::vector<std::string>{"JOH 4:10"}));
+}
+
+TEST_F(WordSearchFiles, FoundVersesKeepTheirLinesAndComeInBibleOrder) {
+  SearchQuery query;
+  ASSERT_TRUE(ParseSearch("water", query));
+  const std::vector<FoundVerse> found = FindVerses(query);
+  ASSERT_EQ(found.size(), 3u);
+  EXPECT_EQ(FoundReference(found[0]), "JER 2:13");
+  EXPECT_EQ(FoundReference(found[1]), "JOH 4:10");
+  EXPECT_EQ(FoundReference(found[2]), "JOH 7:38");
+  ASSERT_EQ(found[1].lines.size(), 4u);
+  EXPECT_EQ(found[1].lines[0],
+            "\x1fJOH 4:10 Jesus answered and said unto her, If thou knewest the gift of");
+  EXPECT_EQ(found[1].lines[3], " water.");
+  EXPECT_EQ(FoundVerseText(found[2]),
+            "JOH 7:38 He that believeth on me, as the scripture hath said, out of his belly "
+            "shall flow rivers of living water.");
+}
+
+TEST_F(WordSearchFiles, RangesLimitTheSearch) {
+  // The fixture's Genesis, Exodus and Revelation verses read "Text of GEN 1:5." and so on.
+  EXPECT_EQ(Refs("text in gen 2:3-5"), (std::vector<std::string>{"GEN 2:3", "GEN 2:4", "GEN 2:5"}));
+  EXPECT_EQ(Refs("text in exo 2:25-rev 1:2"),
+            (std::vector<std::string>{"EXO 2:25", "REV 1:1", "REV 1:2"}));
+  EXPECT_EQ(Refs("text in rev").size(), 30u);
+  EXPECT_EQ(Refs("water in jer").size(), 1u);
+  EXPECT_TRUE(Refs("water in gen-exo").empty());
+  EXPECT_EQ(Refs("text in gen 3").size(), 24u);
+}
+
+TEST_F(WordSearchFiles, OnlyExcludedWordsFindEveryOtherVerse) {
+  EXPECT_EQ(Refs("-text in gen-jer"), (std::vector<std::string>{"JER 2:13"}));
+}
+
+TEST_F(WordSearchFiles, AMissingBookFileIsPassedOver) {
+  Remove("kjv/JER.txt");
+  EXPECT_EQ(Refs("water"), (std::vector<std::string>{"JOH 4:10", "JOH 7:38"}));
+}
+
+TEST_F(WordSearchFiles, LinesBeforeTheFirstVerseBelongToNone) {
+  Put("kjv/JER.txt", DosLines({" THE BOOK OF THE PROPHET JEREMIAH, living water",
+                               "\x1fJER 1:1 The words of Jeremiah"}));
+  EXPECT_EQ(Refs("\"living water\""), (std::vector<std::string>{"JOH 4:10", "JOH 7:38"}));
+  EXPECT_EQ(Refs("words jeremiah"), (std::vector<std::string>{"JER 1:1"}));
+}
+
+TEST_F(WordSearchFiles, CtrlZEndsABookFile) {
+  Put("kjv/JER.txt", "\x1fJER 1:1 first water\r\n\x1a\x1fJER 1:2 second water\r\n");
+  EXPECT_EQ(Refs("water in jer"), (std::vector<std::string>{"JER 1:1"}));
+}
+
+}  // namespace
