@@ -37,6 +37,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -52,7 +53,7 @@ constexpr std::array<std::string_view, 5> kLinkedFiles = {"sorvel.bkl", "sorvel.
 // The template's directories whose files are all linked.
 constexpr std::array<std::string_view, 1> kLinkedDirectories = {"kjv"};
 
-const char kUsage[] = "Usage: sorvel [--help | --version]\n";
+const char kUsage[] = "Usage: sorvel [--help | --version | --find [--count] WORDS...]\n";
 const char kHelp[] =
     "\n"
     "Sorvel is a full-screen reader for the King James Bible in an 80x25 terminal.\n"
@@ -64,7 +65,14 @@ const char kHelp[] =
     "or printer, and Alt-X ends. See sorvel(1) for the whole story.\n"
     "\n"
     "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n";
+    "  --version  show the version and exit\n"
+    "  --find WORDS...\n"
+    "             print the verses that hold all the words, one a line; a word*\n"
+    "             matches the words it begins, \"a phrase\" a run of words, -word\n"
+    "             rules a word out, and \"in REF\" or \"in REF-REF\" at the end\n"
+    "             keeps to part of the Bible; exit code 0 when a verse was found,\n"
+    "             1 when none was\n"
+    "  --count    with --find, print only the number of verses found\n";
 
 // Says what went wrong on standard error, prefixed with the command's name.
 void Complain(const std::string& what) {
@@ -299,14 +307,17 @@ bool LinksReachTemplate(const fs::path& dir) {
   return true;
 }
 
-int RunReader(const fs::path& program, const fs::path& dir) {
+// Starts the reader in the data directory, with `args` (a word search's, or none).
+int RunReader(const fs::path& program, const fs::path& dir, char** args, int count) {
   if (chdir(dir.c_str()) != 0) {
     Complain("cannot change into " + dir.string() + ": " + std::strerror(errno));
     return kExitFailure;
   }
   std::string name = program.string();
-  char* argv[] = {name.data(), nullptr};
-  execv(name.c_str(), argv);
+  std::vector<char*> argv = {name.data()};
+  for (int i = 0; i < count; ++i) argv.push_back(args[i]);
+  argv.push_back(nullptr);
+  execv(name.c_str(), argv.data());
   Complain("cannot start " + name + ": " + std::strerror(errno));
   return kExitFailure;
 }
@@ -314,12 +325,14 @@ int RunReader(const fs::path& program, const fs::path& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 2) {
+  // A word search goes to the reader with its words, in the data directory.
+  const bool find = argc >= 2 && std::string_view(argv[1]) == "--find";
+  if (argc > 2 && !find) {
     Complain("too many arguments");
     std::fputs(kUsage, stderr);
     return kExitUsage;
   }
-  if (argc == 2) {
+  if (argc == 2 && !find) {
     const std::string_view arg = argv[1];
     if (arg == "--help") {
       std::fputs(kUsage, stdout);
@@ -347,5 +360,5 @@ int main(int argc, char** argv) {
   fs::path dir;
   if (!UserDataDirectory(dir)) return kExitFailure;
   if (!MakeDataDirectory(dir, templ) || !LinksReachTemplate(dir)) return kExitFailure;
-  return RunReader(program, dir);
+  return find ? RunReader(program, dir, argv + 1, argc - 1) : RunReader(program, dir, nullptr, 0);
 }

@@ -112,6 +112,16 @@ grep -q "Usage: sorvel" "$WORK/err" || fail "an unknown argument shows no usage 
 [ -s "$WORK/out" ] && fail "an unknown argument wrote to stdout"
 [ -e "$WORK/home0" ] && fail "a usage error made a directory"
 
+# A word search runs the reader in the user's data directory, made at need.
+found=$(HOME="$WORK/homefind" "$BIN" --find '"living water"' 2>&1)
+[ $? -eq 0 ] || fail "--find \"living water\" did not exit with 0: $found"
+echo "$found" | grep -q '^JOH 7:38 He that believeth on me' || fail "--find printed '$found'"
+count=$(HOME="$WORK/homefind" "$BIN" --find faith --count 2>&1)
+[ "$count" = 231 ] || fail "--find faith --count printed '$count', not 231"
+HOME="$WORK/homefind" "$BIN" --find zqzqzq > "$WORK/out" 2>&1
+code=$?
+[ $code -eq 1 ] || fail "--find of an unknown word gave exit code $code, not 1"
+
 # ---- tmux ----
 cat > "$WORK/tmux.conf" <<'CONF'
 set -g status off
