@@ -22,6 +22,10 @@ struct PeakMemory {
 PeakMemory RunTerminalJobs(const BenchPaths& paths);
 void ReportPeakMemory(const PeakMemory& m);
 
+// 7, 8 and 9: the word search, F in the pager against Debian's `bible` and GNU grep, and
+// `sorvel --find love --count` against `grep -c`.
+void RunFindJobs(const BenchPaths& paths);
+
 // The program's global state set up as start-up leaves it, on a headless console, in
 // `dir` (which becomes the current directory).
 void StartProgramIn(const std::string& dir);
