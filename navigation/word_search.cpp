@@ -3,10 +3,11 @@
 // case; everything else (punctuation, the ends of the wrapped lines, a possessive "'s")
 // only parts them, so "Lord's" is the word "lord" and "living water;" is a run of two.
 //
-// The book files are read whole and searched in a lower-case copy: the longest word that
-// a verse must hold is looked for as plain bytes, and only the verses where it stands
-// are split into words and tried against the whole query. That keeps a search over the
-// whole Bible to one pass of a fast substring search for all but the commonest words.
+// With the word index of the data directory, only the verses that hold every word asked
+// for are read from the book files and tried against the whole query. Without it (or
+// when a book file has changed since it was built) the book files are read whole and
+// searched in a lower-case copy: the longest word that a verse must hold is looked for
+// as plain bytes, and only the verses where it stands are split into words and tried.
 #include "navigation/word_search.h"
 
 #include <fcntl.h>
@@ -21,43 +22,11 @@
 
 #include "console/file_services.h"
 #include "navigation/reference.h"
+#include "navigation/verse_text.h"
+#include "navigation/word_index.h"
 #include "shell/globals.h"
 
 namespace {
-
-constexpr char kVerseMarker = '\x1f';
-constexpr char kEndOfFile = '\x1a';
-
-constexpr std::array<char, 256> MakeLowerTable() {
-  std::array<char, 256> table{};
-  for (int c = 0; c < 256; ++c) table[c] = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-  return table;
-}
-constexpr std::array<char, 256> kLower = MakeLowerTable();
-
-bool IsWordChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
-
-// Splits text into its lower-case words. A possessive "'s" after a word goes with it.
-void SplitWords(std::string_view text, std::string& lowered, std::vector<std::string_view>& words) {
-  lowered.resize(text.size());
-  for (size_t i = 0; i < text.size(); ++i) lowered[i] = kLower[static_cast<unsigned char>(text[i])];
-  words.clear();
-  size_t i = 0;
-  while (i < lowered.size()) {
-    if (!IsWordChar(lowered[i])) {
-      ++i;
-      continue;
-    }
-    const size_t start = i;
-    while (i < lowered.size() && IsWordChar(lowered[i])) ++i;
-    words.emplace_back(lowered.data() + start, i - start);
-    if (i + 1 < lowered.size() && lowered[i] == '\'' && lowered[i + 1] == 's' &&
-        (i + 2 == lowered.size() || !IsWordChar(lowered[i + 2])))
-      i += 2;
-  }
-}
 
 bool WordMatches(const SearchWord& wanted, std::string_view word) {
   return wanted.prefix ? word.starts_with(wanted.text) : word == wanted.text;
@@ -208,143 +177,6 @@ bool InRange(const SearchQuery& query, const VersePlace& place) {
   return !Before(place, query.first) && !Before(query.last, place);
 }
 
-// The whole of a book file, cut at a Ctrl-Z, into `bytes` (whose memory is reused
-// from book to book); false when it cannot be read.
-bool ReadBookFile(int book, std::string& bytes) {
-  bytes.clear();
-  const std::string& code = BookAt(book).code;
-  if (code.empty()) return false;
-  const std::string path = HostPath("kjv\\" + code + ".txt");
-  if (path.empty()) return false;
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat info;
-  size_t size = fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
-  // One read for the size the file has; a file that grew meanwhile is read on.
-  bytes.resize(size + 1);
-  size_t have = 0;
-  for (;;) {
-    if (have == bytes.size()) bytes.resize(bytes.size() * 2 + 4096);
-    const ssize_t got = read(fd, bytes.data() + have, bytes.size() - have);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    have += static_cast<size_t>(got);
-  }
-  close(fd);
-  bytes.resize(have);
-  const size_t eof = bytes.find(kEndOfFile);
-  if (eof != std::string::npos) bytes.resize(eof);
-  return !bytes.empty();
-}
-
-// The text with A..Z made a..z, eight bytes at a time: in each byte of a word, the high
-// bit of (b + 0x80 - 'A') says b >= 'A' and that of (b + 0x7F - 'Z') says b > 'Z' (for
-// b below 0x80, which the sums then cannot carry out of); bytes from 0x80 up are left.
-void LowerInto(std::string_view text, std::string& lowered) {
-  lowered.resize(text.size());
-  constexpr uint64_t kOnes = 0x0101010101010101ULL;
-  constexpr uint64_t kHigh = 0x8080808080808080ULL;
-  size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    uint64_t x;
-    memcpy(&x, text.data() + i, 8);
-    const uint64_t low7 = x & ~kHigh;
-    const uint64_t atLeastA = low7 + kOnes * (0x80 - 'A');
-    const uint64_t aboveZ = low7 + kOnes * (0x7F - 'Z');
-    const uint64_t upper = (atLeastA ^ aboveZ) & ~x & kHigh;
-    x |= upper >> 2;
-    memcpy(lowered.data() + i, &x, 8);
-  }
-  for (; i < text.size(); ++i) lowered[i] = kLower[static_cast<unsigned char>(text[i])];
-}
-
-bool AtLineStart(std::string_view text, size_t at) {
-  return at == 0 || text[at - 1] == '\n' || text[at - 1] == '\r';
-}
-
-// The start of the next verse line at or after `from`, or the end of the text.
-size_t NextVerseStart(std::string_view text, size_t from) {
-  while (from < text.size()) {
-    const void* hit = memchr(text.data() + from, kVerseMarker, text.size() - from);
-    if (hit == nullptr) return text.size();
-    const size_t at = static_cast<size_t>(static_cast<const char*>(hit) - text.data());
-    if (AtLineStart(text, at)) return at;
-    from = at + 1;
-  }
-  return text.size();
-}
-
-// The start of the verse line at or before `at`, or npos when no verse begins before it.
-size_t VerseStartBefore(std::string_view text, size_t at) {
-  size_t end = at + 1;
-  while (end > 0) {
-    const void* hit = memrchr(text.data(), kVerseMarker, end);
-    if (hit == nullptr) return std::string_view::npos;
-    const size_t pos = static_cast<size_t>(static_cast<const char*>(hit) - text.data());
-    if (AtLineStart(text, pos)) return pos;
-    end = pos;
-  }
-  return std::string_view::npos;
-}
-
-int ReadNumber(std::string_view text, size_t& i) {
-  int n = 0;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9' && n < 100000)
-    n = n * 10 + (text[i++] - '0');
-  return n;
-}
-
-// The verse at text[start, end): its place from the reference after the marker ("JOH
-// 4:10"), its words' text (the lines without markers and line ends, the reference
-// left out) and its lines.
-struct VerseSpan {
-  VersePlace place;
-  size_t textStart = 0;  // just after the reference
-};
-
-VerseSpan ReadVerseHead(std::string_view text, size_t start, size_t end, int book) {
-  VerseSpan span;
-  span.place.book = book;
-  size_t i = start + 1;
-  while (i < end && text[i] != ' ' && text[i] != '\r' && text[i] != '\n') ++i;  // the code
-  if (i < end && text[i] == ' ') ++i;
-  span.place.chapter = ReadNumber(text, i);
-  if (i < end && text[i] == ':') {
-    ++i;
-    span.place.verse = ReadNumber(text, i);
-  }
-  span.textStart = i;
-  return span;
-}
-
-// The verse's words as one text: its lines joined by blanks, each without its marker.
-void VerseWordsText(std::string_view text, size_t from, size_t end, std::string& out) {
-  out.clear();
-  size_t i = from;
-  while (i < end) {
-    size_t lineEnd = i;
-    while (lineEnd < end && text[lineEnd] != '\r' && text[lineEnd] != '\n') ++lineEnd;
-    out.append(text.data() + i, lineEnd - i);
-    out.push_back(' ');
-    i = lineEnd;
-    while (i < end && (text[i] == '\r' || text[i] == '\n')) ++i;
-    if (i < end) ++i;  // the next line's marker
-  }
-}
-
-void AddLines(std::string_view text, size_t start, size_t end, std::vector<std::string>& lines) {
-  size_t i = start;
-  while (i < end) {
-    size_t lineEnd = i;
-    while (lineEnd < end && text[lineEnd] != '\r' && text[lineEnd] != '\n') ++lineEnd;
-    lines.emplace_back(text.substr(i, lineEnd - i));
-    // One line end: CR LF, CR or LF.
-    i = lineEnd;
-    if (i < end && text[i] == '\r') ++i;
-    if (i < end && text[i] == '\n') ++i;
-  }
-}
-
 // The longest word that every answering verse holds, as bytes to look for; empty when
 // the query has only excluded terms.
 std::string AnchorWord(const SearchQuery& query) {
@@ -363,15 +195,27 @@ struct Buffers {
   std::vector<std::string_view> split;
 };
 
+// Tries the verse at text[start, end) of a book and adds it to `found` when it answers.
+void TryVerse(const SearchQuery& query, std::string_view text, size_t start, size_t end, int book,
+              Buffers& b, std::vector<FoundVerse>& found) {
+  const VerseHead head = ReadVerseHead(text, start, end, book);
+  if (!InRange(query, head.place)) return;
+  VerseWordsText(text, head.textStart, end, b.words);
+  SplitWords(b.words, b.splitBuffer, b.split);
+  for (const SearchTerm& term : query.terms)
+    if (TermOccurs(term, b.split) == term.excluded) return;
+  FoundVerse verse;
+  verse.place = head.place;
+  AddLines(text, start, end, verse.lines);
+  found.push_back(std::move(verse));
+}
+
 void SearchBook(const SearchQuery& query, const std::string& anchor, int book, Buffers& b,
                 std::vector<FoundVerse>& found) {
   if (!ReadBookFile(book, b.bytes)) return;
   const std::string_view text = b.bytes;
   std::string& lowered = b.lowered;
   if (!anchor.empty()) LowerInto(text, lowered);
-  std::string& words = b.words;
-  std::string& splitBuffer = b.splitBuffer;
-  std::vector<std::string_view>& split = b.split;
   size_t from = 0;
   while (from < text.size()) {
     size_t start;
@@ -392,25 +236,44 @@ void SearchBook(const SearchQuery& query, const std::string& anchor, int book, B
     }
     const size_t end = NextVerseStart(text, start + 1);
     from = end;
-    const VerseSpan span = ReadVerseHead(text, start, end, book);
-    if (!InRange(query, span.place)) continue;
-    VerseWordsText(text, span.textStart, end, words);
-    SplitWords(words, splitBuffer, split);
-    bool answers = true;
-    for (const SearchTerm& term : query.terms) {
-      if (TermOccurs(term, split) == term.excluded) {
-        answers = false;
-        break;
-      }
-    }
-    if (!answers) continue;
-    FoundVerse verse;
-    verse.place = span.place;
-    AddLines(text, start, end, verse.lines);
-    found.push_back(std::move(verse));
+    TryVerse(query, text, start, end, book, b, found);
   }
 }
 
+// The verses that the word index names, each read from its book file and tried like a
+// verse of the scan. False when a book file is not the one the index was built from.
+bool SearchCandidates(const SearchQuery& query, const std::vector<IndexedVerse>& candidates,
+                      std::vector<FoundVerse>& found) {
+  Buffers b;
+  int fd = -1;
+  int openBook = 0;
+  bool ok = true;
+  for (const IndexedVerse& v : candidates) {
+    if (v.book != openBook) {
+      if (fd >= 0) close(fd);
+      openBook = v.book;
+      const std::string& code = BookAt(v.book).code;
+      const std::string path = code.empty() ? std::string() : HostPath("kjv\\" + code + ".txt");
+      fd = path.empty() ? -1 : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      struct stat info;
+      if (fd < 0 || fstat(fd, &info) != 0 ||
+          static_cast<unsigned long>(info.st_size) != v.bookSize) {
+        ok = false;
+        break;
+      }
+    }
+    b.bytes.resize(v.length);
+    if (v.length == 0 ||
+        pread(fd, b.bytes.data(), v.length, v.offset) != static_cast<ssize_t>(v.length) ||
+        b.bytes[0] != '\x1f') {
+      ok = false;
+      break;
+    }
+    TryVerse(query, b.bytes, 0, b.bytes.size(), v.book, b, found);
+  }
+  if (fd >= 0) close(fd);
+  return ok;
+}
 }  // namespace
 
 bool ParseSearch(std::string_view text, SearchQuery& query) {
@@ -428,7 +291,21 @@ bool VerseMatches(const SearchQuery& query, std::string_view verseText) {
   return true;
 }
 
+bool FindVersesByIndex(const SearchQuery& query, std::vector<FoundVerse>& found) {
+  found.clear();
+  std::vector<IndexedVerse> candidates;
+  if (IndexCandidates(query, candidates) && SearchCandidates(query, candidates, found)) return true;
+  found.clear();
+  return false;
+}
+
 std::vector<FoundVerse> FindVerses(const SearchQuery& query) {
+  std::vector<FoundVerse> found;
+  if (FindVersesByIndex(query, found)) return found;
+  return FindVersesByScan(query);
+}
+
+std::vector<FoundVerse> FindVersesByScan(const SearchQuery& query) {
   std::vector<FoundVerse> found;
   const int firstBook = std::max(query.first.book, 1);
   const int lastBook = std::min(query.last.book, kBookCount);

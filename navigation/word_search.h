@@ -49,8 +49,13 @@ struct FoundVerse {
 };
 
 // Every verse in the query's range that answers it, in Bible order. Books whose file is
-// missing are passed over.
+// missing are passed over. Uses the word index when it can, else reads the books.
 std::vector<FoundVerse> FindVerses(const SearchQuery& query);
+// The two ways, for the tests that hold them to the same answers: reading every book
+// file, and through the word index (false, with nothing found, when there is no usable
+// index, the query has no word that must occur, or a book file no longer matches it).
+std::vector<FoundVerse> FindVersesByScan(const SearchQuery& query);
+bool FindVersesByIndex(const SearchQuery& query, std::vector<FoundVerse>& found);
 
 // The verse's reference as the book file writes it ("JOH 3:16").
 std::string FoundReference(const FoundVerse& verse);

@@ -48,8 +48,8 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
 // The template's files that the reader never writes: linked, not copied.
-constexpr std::array<std::string_view, 5> kLinkedFiles = {"sorvel.bkl", "sorvel.idl", "sorvel.idx",
-                                                          "sorvel.doc", "sorv_s_h.txt"};
+constexpr std::array<std::string_view, 6> kLinkedFiles = {
+    "sorvel.bkl", "sorvel.idl", "sorvel.idx", "sorvel.doc", "sorv_s_h.txt", "sorvel.wdx"};
 // The template's directories whose files are all linked.
 constexpr std::array<std::string_view, 1> kLinkedDirectories = {"kjv"};
 

@@ -1,0 +1,255 @@
+// The word index file, built on the machine that uses it (numbers are in its byte order):
+//
+//   "SORVWDX1"                      8 bytes
+//   book sizes                      67 x uint32 (book 0 unused; 0 = no file)
+//   verse count V, then V entries   uint32; each uint8 book, uint8 0, uint16 length,
+//                                   uint32 offset
+//   word count W, table size T      uint32, uint32
+//   word table                      T bytes: per word, sorted bytewise: uint8 length, the
+//                                   word, uint32 first posting, uint32 number of postings
+//   postings                        uint32 verse numbers (0-based, Bible order), each
+//                                   word's in rising order
+//
+// A search reads the head, the verse table and the word table (some 400 KiB for the
+// whole Bible) and then only the postings of its own words.
+#include "navigation/word_index.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
+
+#include "console/file_services.h"
+#include "navigation/verse_text.h"
+#include "shell/globals.h"
+
+namespace {
+
+constexpr char kMagic[8] = {'S', 'O', 'R', 'V', 'W', 'D', 'X', '1'};
+constexpr size_t kHeadSize = sizeof kMagic + 4 * (kBookCount + 1) + 4;
+constexpr size_t kVerseEntry = 8;
+
+void PutU32(std::string& out, uint32_t v) {
+  out.append(reinterpret_cast<const char*>(&v), 4);
+}
+
+uint32_t GetU32(const char* at) {
+  uint32_t v;
+  memcpy(&v, at, 4);
+  return v;
+}
+
+uint16_t GetU16(const char* at) {
+  uint16_t v;
+  memcpy(&v, at, 2);
+  return v;
+}
+
+unsigned long FileSize(const std::string& hostPath) {
+  struct stat info;
+  if (hostPath.empty() || stat(hostPath.c_str(), &info) != 0) return 0;
+  return static_cast<unsigned long>(info.st_size);
+}
+
+std::string BookPath(int book) {
+  const std::string& code = BookAt(book).code;
+  return code.empty() ? std::string() : HostPath("kjv\\" + code + ".txt");
+}
+
+bool ReadAt(int fd, std::string& into, size_t size, off_t at) {
+  into.resize(size);
+  size_t have = 0;
+  while (have < size) {
+    const ssize_t got = pread(fd, into.data() + have, size - have, at + static_cast<off_t>(have));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    have += static_cast<size_t>(got);
+  }
+  return true;
+}
+
+// The index as a search needs it: the head, the verse table and the word table, with
+// the file kept open for the postings.
+struct OpenIndex {
+  int fd = -1;
+  std::string head, verses, table;
+  uint32_t verseCount = 0, wordCount = 0;
+  off_t postingsAt = 0;
+  std::vector<std::string_view> words;  // into table, sorted
+  std::vector<const char*> entries;     // each word's first posting and count
+  ~OpenIndex() {
+    if (fd >= 0) close(fd);
+  }
+};
+
+bool Open(OpenIndex& index) {
+  const std::string path = HostPath(kWordIndexFile);
+  if (path.empty()) return false;
+  index.fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (index.fd < 0) return false;
+  if (!ReadAt(index.fd, index.head, kHeadSize, 0) || memcmp(index.head.data(), kMagic, 8) != 0)
+    return false;
+  index.verseCount = GetU32(index.head.data() + kHeadSize - 4);
+  off_t at = static_cast<off_t>(kHeadSize);
+  if (!ReadAt(index.fd, index.verses, size_t{index.verseCount} * kVerseEntry, at)) return false;
+  at += static_cast<off_t>(index.verses.size());
+  std::string sizes;
+  if (!ReadAt(index.fd, sizes, 8, at)) return false;
+  index.wordCount = GetU32(sizes.data());
+  const uint32_t tableSize = GetU32(sizes.data() + 4);
+  at += 8;
+  if (!ReadAt(index.fd, index.table, tableSize, at)) return false;
+  index.postingsAt = at + static_cast<off_t>(tableSize);
+  index.words.reserve(index.wordCount);
+  index.entries.reserve(index.wordCount);
+  for (size_t p = 0; p < index.table.size();) {
+    const size_t n = static_cast<unsigned char>(index.table[p]);
+    if (p + 1 + n + 8 > index.table.size()) return false;
+    index.words.emplace_back(index.table.data() + p + 1, n);
+    index.entries.push_back(index.table.data() + p + 1 + n);
+    p += 1 + n + 8;
+  }
+  return index.words.size() == index.wordCount;
+}
+
+// The verses holding the word (or, for a prefix, any word it begins), in rising order.
+bool Postings(const OpenIndex& index, const SearchWord& word, std::vector<uint32_t>& out) {
+  out.clear();
+  auto it = std::lower_bound(index.words.begin(), index.words.end(), std::string_view(word.text));
+  std::vector<uint32_t> one, merged;
+  std::string bytes;
+  for (; it != index.words.end(); ++it) {
+    if (word.prefix ? !it->starts_with(word.text) : *it != word.text) break;
+    const char* entry = index.entries[static_cast<size_t>(it - index.words.begin())];
+    const uint32_t first = GetU32(entry), count = GetU32(entry + 4);
+    if (!ReadAt(index.fd, bytes, size_t{count} * 4, index.postingsAt + off_t{first} * 4))
+      return false;
+    one.resize(count);
+    memcpy(one.data(), bytes.data(), bytes.size());
+    merged.clear();
+    std::set_union(out.begin(), out.end(), one.begin(), one.end(), std::back_inserter(merged));
+    out.swap(merged);
+    if (!word.prefix) break;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteWordIndex(std::string& error) {
+  std::string head(kMagic, sizeof kMagic);
+  std::string verseTable;
+  std::unordered_map<std::string, std::vector<uint32_t>> postings;
+  uint32_t verseCount = 0;
+  std::string bytes, words, lowered;
+  std::vector<std::string_view> split;
+  PutU32(head, 0);
+  for (int book = 1; book <= kBookCount; ++book) {
+    const unsigned long size = ReadBookFile(book, bytes) ? FileSize(BookPath(book)) : 0;
+    PutU32(head, static_cast<uint32_t>(size));
+    if (size == 0) continue;
+    const std::string_view text = bytes;
+    for (size_t start = NextVerseStart(text, 0); start < text.size();) {
+      const size_t end = NextVerseStart(text, start + 1);
+      if (end - start > 0xFFFF || start > 0xFFFFFFFFu) {
+        error = "a verse of " + BookAt(book).code + " is too long for the word index";
+        return false;
+      }
+      const VerseHead verse = ReadVerseHead(text, start, end, book);
+      VerseWordsText(text, verse.textStart, end, words);
+      SplitWords(words, lowered, split);
+      for (std::string_view w : split) {
+        std::vector<uint32_t>& list = postings[std::string(w)];
+        if (list.empty() || list.back() != verseCount) list.push_back(verseCount);
+      }
+      verseTable.push_back(static_cast<char>(book));
+      verseTable.push_back(0);
+      const uint16_t length = static_cast<uint16_t>(end - start);
+      verseTable.append(reinterpret_cast<const char*>(&length), 2);
+      PutU32(verseTable, static_cast<uint32_t>(start));
+      ++verseCount;
+      start = end;
+    }
+  }
+  PutU32(head, verseCount);
+
+  std::vector<const std::string*> sorted;
+  for (const auto& [word, list] : postings)
+    if (word.size() <= 255) sorted.push_back(&word);
+  std::sort(sorted.begin(), sorted.end(),
+            [](const std::string* a, const std::string* b) { return *a < *b; });
+  std::string table, lists;
+  uint32_t next = 0;
+  for (const std::string* word : sorted) {
+    const std::vector<uint32_t>& list = postings[*word];
+    table.push_back(static_cast<char>(word->size()));
+    table += *word;
+    PutU32(table, next);
+    PutU32(table, static_cast<uint32_t>(list.size()));
+    for (uint32_t v : list) PutU32(lists, v);
+    next += static_cast<uint32_t>(list.size());
+  }
+  std::string file = head + verseTable;
+  PutU32(file, static_cast<uint32_t>(sorted.size()));
+  PutU32(file, static_cast<uint32_t>(table.size()));
+  file += table;
+  file += lists;
+
+  // Written under a scratch name and renamed, so a search never reads half an index.
+  const std::string scratch = std::string(kWordIndexFile) + ".new";
+  const int fd = open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  bool ok = fd >= 0;
+  for (size_t done = 0; ok && done < file.size();) {
+    const ssize_t put = write(fd, file.data() + done, file.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    ok = put > 0;
+    if (ok) done += static_cast<size_t>(put);
+  }
+  if (fd >= 0 && close(fd) != 0) ok = false;
+  if (ok && rename(scratch.c_str(), kWordIndexFile) != 0) ok = false;
+  if (!ok) {
+    error = std::string("cannot write ") + kWordIndexFile + ": " + std::strerror(errno);
+    unlink(scratch.c_str());
+  }
+  return ok;
+}
+
+bool IndexCandidates(const SearchQuery& query, std::vector<IndexedVerse>& verses) {
+  verses.clear();
+  OpenIndex index;
+  if (!Open(index)) return false;
+  std::vector<uint32_t> result, postings, both;
+  bool any = false;
+  for (const SearchTerm& term : query.terms) {
+    if (term.excluded) continue;
+    for (const SearchWord& word : term.words) {
+      if (!Postings(index, word, postings)) return false;
+      if (!any) {
+        result.swap(postings);
+        any = true;
+      } else {
+        both.clear();
+        std::set_intersection(result.begin(), result.end(), postings.begin(), postings.end(),
+                              std::back_inserter(both));
+        result.swap(both);
+      }
+    }
+  }
+  if (!any) return false;
+  for (uint32_t v : result) {
+    if (v >= index.verseCount) return false;
+    const char* entry = index.verses.data() + size_t{v} * kVerseEntry;
+    const int book = static_cast<unsigned char>(entry[0]);
+    if (book < 1 || book > kBookCount) return false;
+    if (book < query.first.book || book > query.last.book) continue;
+    verses.push_back({book, GetU32(entry + 4), GetU16(entry + 2),
+                      GetU32(index.head.data() + sizeof kMagic + 4 * static_cast<size_t>(book))});
+  }
+  return true;
+}
