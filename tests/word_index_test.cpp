@@ -4,13 +4,16 @@
 #include "navigation/word_index.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "find_fixture.h"
 #include "navigation/book_picker.h"
 #include "navigation/word_search.h"
+#include "shell/globals.h"
 
 namespace {
 
@@ -113,6 +116,46 @@ TEST_F(WordIndexTest, ADamagedOrMissingIndexIsPassedOver) {
   std::vector<FoundVerse> indexed;
   EXPECT_FALSE(FindVersesByIndex(query, indexed));
   EXPECT_EQ(FindVerses(query).size(), 4u);
+}
+
+// The whole Bible as `make data` built it, with the index built there: a table of
+// searches of every kind gives the same verses both ways, and the counts that Debian's
+// `bible` gives for its whole-word concordance where it has one.
+TEST(WordIndexRealData, SameVersesAsReadingTheBooks) {
+  const std::string data = std::string(SORVEL_BUILD_DIR) + "/data";
+  ASSERT_TRUE(std::filesystem::exists(data + "/" + kWordIndexFile)) << "make data wrote no index";
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  ASSERT_EQ(chdir(data.c_str()), 0);
+  ResetGlobals();
+  LoadBookList();
+  struct Case {
+    const char* search;
+    int count;  // -1: not checked
+  };
+  const Case cases[] = {
+      {"faith", 231},       {"\"living water\"", 3},
+      {"love in 1jn", -1},  {"grace in rom-jude", -1},
+      {"lord", -1},         {"\"the lord\" -god", -1},
+      {"faith*", -1},       {"beth*", -1},
+      {"god love", -1},     {"zebra", 0},
+      {"lord's house", -1}, {"\"jesus wept\"", 1},
+  };
+  for (const Case& c : cases) {
+    SearchQuery query;
+    ASSERT_TRUE(ParseSearch(c.search, query)) << c.search;
+    std::vector<FoundVerse> indexed;
+    ASSERT_TRUE(FindVersesByIndex(query, indexed)) << c.search;
+    const std::vector<FoundVerse> scanned = FindVersesByScan(query);
+    ASSERT_EQ(indexed.size(), scanned.size()) << c.search;
+    for (size_t i = 0; i < indexed.size(); ++i)
+      EXPECT_EQ(indexed[i].lines, scanned[i].lines) << c.search << " verse " << i;
+    if (c.count >= 0) {
+      EXPECT_EQ(static_cast<int>(indexed.size()), c.count) << c.search;
+    }
+  }
+  ResetGlobals();
+  ASSERT_EQ(chdir(cwd), 0);
 }
 
 }  // namespace
