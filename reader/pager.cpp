@@ -8,6 +8,7 @@
 #include "guides/guidelist.h"
 #include "navigation/termpicker.h"
 #include "reader/export.h"
+#include "reader/goto.h"
 #include "shell/globals.h"
 #include "shell/startup.h"
 
@@ -138,6 +139,11 @@ void WriteKey() {
   PageStart = PageTop;
 }
 
+// G goes to a reference; it leaves in PageStart the verse found, or the same page.
+void GoToKey() {
+  GoToReference();
+}
+
 struct PlainKey {
   int code;
   void (*action)();
@@ -147,6 +153,7 @@ constexpr PlainKey kPlainKeys[] = {
     {'I', IndexKey},
     {'S', StudyKey},
     {'W', WriteKey},
+    {'G', GoToKey},
 };
 
 void HandleLetter(int code) {
