@@ -201,8 +201,30 @@ void DrawPage() {
   }
 }
 
+namespace {
+
+// The first page of a run opens where the last run left the reader (LastLineRead), when
+// the document has that line; every later entry starts at the first line.
+LineNode* StartingLine() {
+  const int wanted = LastLineRead;
+  LastLineRead = 0;
+  LineNode* node = FirstLine();
+  for (int n = 1; n < wanted && node != nullptr; ++n) node = node->next;
+  return wanted > 0 && node != nullptr ? node : FirstLine();
+}
+
+}  // namespace
+
+int TopLineNumber() {
+  int line = 1;
+  for (const LineNode* node = ListHead == nullptr ? nullptr : ListHead->next; node != nullptr;
+       node = node->next, ++line)
+    if (node == PageTop) return line;
+  return 1;
+}
+
 void RunPager() {
-  PageStart = FirstLine();
+  PageStart = StartingLine();
   DrawPagerFrame();
   DrawPage();
   for (;;) {
