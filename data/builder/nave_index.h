@@ -71,6 +71,11 @@ std::vector<IndexTerm> SelectIndexTerms(const std::vector<NaveTopic>& topics,
                                         const std::vector<Verse>& verses, const WordCases& words,
                                         int maxTerms);
 
+// Sorts terms by term without regard to case, for the term picker's alphabetical grid and
+// for the index search: a term that begins another sorts before it, so the search's prefix
+// test on "index=" + term meets the term's own block first.
+void SortIndexTerms(std::vector<IndexTerm>& terms);
+
 // One entry line of "sorvel.idx": book number, colon, blank, chapter, colon, blank, verse.
 std::string IndexEntryLine(const VerseId& id);
 
