@@ -9,9 +9,9 @@
 #include <string>
 
 #include "console/helpers.h"
-#include "navigation/bookpicker.h"
-#include "navigation/indexsearch.h"
-#include "navigation/termpicker.h"
+#include "navigation/book_picker.h"
+#include "navigation/index_search.h"
+#include "navigation/term_picker.h"
 #include "reader/document.h"
 #include "shell/globals.h"
 #include "support/scenario.h"
