@@ -13,10 +13,12 @@
 // taken as one set (sorvel.sgl with its n.sgl files are written only when sorvel.sgl is
 // missing, so a user's renumbered or removed guides never come back as stray files). I_READ.DOC is
 // never written, so the first start shows the users' guide.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -106,6 +108,26 @@ Guides ReadGuides(const fs::path& dir, const std::vector<Verse>& verses) {
   return g;
 }
 
+// The common topics that rank highest by verses and that no line of the list chooses, as
+// "Name (count), ...", for whoever reviews the list.
+std::string LeftOffTopics(const std::vector<NaveTopic>& topics, const std::vector<Verse>& verses,
+                          const std::vector<TermChoice>& choices, size_t count) {
+  std::set<std::string> chosen;
+  for (const TermChoice& c : choices) chosen.insert(ReadableTermName(c.topic));
+  std::vector<IndexTerm> ranked =
+      SelectIndexTerms(topics, verses, CollectWordCases(verses), static_cast<int>(count) + 300);
+  std::stable_sort(ranked.begin(), ranked.end(), [](const IndexTerm& a, const IndexTerm& b) {
+    return a.entries.size() > b.entries.size();
+  });
+  std::string out;
+  for (const IndexTerm& t : ranked) {
+    if (chosen.count(t.term) || count == 0) continue;
+    out += (out.empty() ? "" : ", ") + t.term + " (" + std::to_string(t.entries.size()) + ")";
+    --count;
+  }
+  return out;
+}
+
 int Build(const fs::path& sourceDir, const fs::path& outDir) {
   std::vector<Verse> verses;
   std::string error;
@@ -156,6 +178,8 @@ int Build(const fs::path& sourceDir, const fs::path& outDir) {
   }
   std::cout << "Index terms and their entries:\n";
   for (const std::string& line : termReport) std::cout << "  " << line << "\n";
+  std::cout << "Nave's most-referenced topics (not persons or places) left off the list:\n  "
+            << LeftOffTopics(topics, verses, choices, 12) << "\n";
   std::cout << "Sorvel data: " << verses.size() << " verses in 66 books, " << terms.size()
             << " index terms, " << guides.titles.size() << " study guides"
             << (guidesWritten ? "" : " (the directory's own guides kept)") << " -> "
