@@ -146,4 +146,17 @@ TEST_F(IndexTermsFromListTest, HoldsNoMoreTermsThanTheTable) {
   EXPECT_NE(error.find("more than the 3"), std::string::npos) << error;
 }
 
+TEST_F(IndexTermsFromListTest, NamesTheBiggestCommonTopicsLeftOff) {
+  verses[0].text = "And David said, Love is of God.";
+  topics.push_back({"DAVID", {"Gen.1.1", "Gen.1.2", "Gen.1.3", "Gen.1.4", "Gen.1.5"}});  // a name
+  topics.push_back({"GRACE", {"Gen.1.1", "Gen.1.2", "Gen.1.3"}});
+  topics.push_back({"ZEAL", {"Gen.1.1", "Gen.1.2", "Gen.1.3"}});
+  std::vector<TermChoice> choices;
+  ASSERT_TRUE(ParseTermList({"LOVE", "ZEAL"}, choices, error)) << error;
+  // By verses, the highest first, a tie in alphabetical order; the chosen Love and Zeal and
+  // the name David are left out, and so is the smaller topic named SIN.
+  EXPECT_EQ(LeftOffTopics(topics, verses, choices, 3), "Sin (4), Grace (3), Jesus, the Christ (2)");
+  EXPECT_EQ(LeftOffTopics(topics, verses, choices, 1), "Sin (4)");
+}
+
 }  // namespace

@@ -13,12 +13,10 @@
 // taken as one set (sorvel.sgl with its n.sgl files are written only when sorvel.sgl is
 // missing, so a user's renumbered or removed guides never come back as stray files). I_READ.DOC is
 // never written, so the first start shows the users' guide.
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -106,26 +104,6 @@ Guides ReadGuides(const fs::path& dir, const std::vector<Verse>& verses) {
   if (fs::exists(dir / (std::to_string(g.titles.size() + 1) + ".sgl")))
     throw BuildError{"a guide source without a title line in sorvel.sgl"};
   return g;
-}
-
-// The common topics that rank highest by verses and that no line of the list chooses, as
-// "Name (count), ...", for whoever reviews the list.
-std::string LeftOffTopics(const std::vector<NaveTopic>& topics, const std::vector<Verse>& verses,
-                          const std::vector<TermChoice>& choices, size_t count) {
-  std::set<std::string> chosen;
-  for (const TermChoice& c : choices) chosen.insert(ReadableTermName(c.topic));
-  std::vector<IndexTerm> ranked =
-      SelectIndexTerms(topics, verses, CollectWordCases(verses), static_cast<int>(count) + 300);
-  std::stable_sort(ranked.begin(), ranked.end(), [](const IndexTerm& a, const IndexTerm& b) {
-    return a.entries.size() > b.entries.size();
-  });
-  std::string out;
-  for (const IndexTerm& t : ranked) {
-    if (chosen.count(t.term) || count == 0) continue;
-    out += (out.empty() ? "" : ", ") + t.term + " (" + std::to_string(t.entries.size()) + ")";
-    --count;
-  }
-  return out;
 }
 
 int Build(const fs::path& sourceDir, const fs::path& outDir) {

@@ -1,6 +1,7 @@
 // Reading the hand-chosen term list and making the index terms from it.
 #include "data/builder/term_list.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <set>
@@ -135,4 +136,22 @@ bool IndexTermsFromList(const std::vector<TermChoice>& choices,
     report.push_back(std::move(line));
   }
   return true;
+}
+
+std::string LeftOffTopics(const std::vector<NaveTopic>& topics, const std::vector<Verse>& verses,
+                          const std::vector<TermChoice>& choices, size_t count) {
+  std::set<std::string> chosen;
+  for (const TermChoice& c : choices) chosen.insert(ReadableTermName(c.topic));
+  std::vector<IndexTerm> ranked = SelectIndexTerms(topics, verses, CollectWordCases(verses),
+                                                   static_cast<int>(choices.size() + count));
+  std::stable_sort(ranked.begin(), ranked.end(), [](const IndexTerm& a, const IndexTerm& b) {
+    return a.entries.size() > b.entries.size();
+  });
+  std::string out;
+  for (const IndexTerm& t : ranked) {
+    if (chosen.count(t.term) || count == 0) continue;
+    out += (out.empty() ? "" : ", ") + t.term + " (" + std::to_string(t.entries.size()) + ")";
+    --count;
+  }
+  return out;
 }

@@ -39,3 +39,9 @@ bool IndexTermsFromList(const std::vector<TermChoice>& choices,
                         const std::vector<NaveTopic>& topics, const std::vector<Verse>& verses,
                         int maxTerms, std::vector<IndexTerm>& terms,
                         std::vector<std::string>& report, std::string& error);
+
+// For whoever reviews the list: the common topics (not persons or places) that rank
+// highest by verses by SelectIndexTerms and that no choice takes, at most count of them,
+// as "Name (verses), ...", the highest first.
+std::string LeftOffTopics(const std::vector<NaveTopic>& topics, const std::vector<Verse>& verses,
+                          const std::vector<TermChoice>& choices, size_t count);
