@@ -159,4 +159,35 @@ TEST_F(IndexTermsFromListTest, NamesTheBiggestCommonTopicsLeftOff) {
   EXPECT_EQ(LeftOffTopics(topics, verses, choices, 1), "Sin (4)");
 }
 
+TEST(TermTableLines, FillsRowsWithAsManyColumnsAsFit) {
+  const std::vector<IndexTerm> terms = {
+      {"Aaron", {}}, {"Abraham", {}}, {"Adam", {}}, {"Zion", {}}, {"Zeal, Religious", {}}};
+  // The longest term has 15 characters: cells of 17, and 4 of them fit in 66 (the last
+  // one needs no blanks after it), 3 in 65.
+  EXPECT_EQ(TermTableLines(terms, 66),
+            (std::vector<std::string>{"Aaron            Abraham          Adam             Zion",
+                                      "Zeal, Religious"}));
+  EXPECT_EQ(TermTableLines(terms, 65),
+            (std::vector<std::string>{"Aaron            Abraham          Adam",
+                                      "Zion             Zeal, Religious"}));
+  EXPECT_EQ(TermTableLines(terms, 10),
+            (std::vector<std::string>{"Aaron", "Abraham", "Adam", "Zion", "Zeal, Religious"}));
+  EXPECT_TRUE(TermTableLines({}, 79).empty());
+}
+
+TEST(PutTermTable, ReplacesTheMarkerLineOnly) {
+  const std::vector<IndexTerm> terms = {{"Faith", {}}, {"Love", {}}, {"Zion", {}}};
+  std::vector<std::string> source = {"The subjects:", "", kTermTableMarker, "", "@INDEX_TERMS"};
+  ASSERT_TRUE(PutTermTable(source, terms, 12));
+  EXPECT_EQ(source, (std::vector<std::string>{"The subjects:", "", "Faith  Love", "Zion", "",
+                                              "@INDEX_TERMS"}));
+  // Without the marker (it was replaced above) and with it twice, nothing changes.
+  std::vector<std::string> before = source;
+  EXPECT_FALSE(PutTermTable(source, terms, 12));
+  EXPECT_EQ(source, before);
+  source = {kTermTableMarker, "text", kTermTableMarker};
+  EXPECT_FALSE(PutTermTable(source, terms, 12));
+  EXPECT_EQ(source, (std::vector<std::string>{kTermTableMarker, "text", kTermTableMarker}));
+}
+
 }  // namespace

@@ -123,7 +123,12 @@ int Build(const fs::path& sourceDir, const fs::path& outDir) {
   // The term picker's grid takes a full page of 66 cells for granted.
   if (terms.size() < 66) throw BuildError{"index_terms.txt: fewer than 66 terms"};
 
-  std::vector<std::string> guide = DocumentLines(ReadSource(sourceDir / "sorvel.doc", 79));
+  std::vector<std::string> guideSource = ReadSource(sourceDir / "sorvel.doc", 79);
+  // The guide's list of the index terms is made from the list itself, so it never differs.
+  if (!PutTermTable(guideSource, terms, kDisplayWidth))
+    throw BuildError{std::string("sorvel.doc: the line ") + kTermTableMarker +
+                     ", where the index terms go, must be there once"};
+  std::vector<std::string> guide = DocumentLines(guideSource);
   std::vector<std::string> help = ReadSource(sourceDir / "sorv_s_h.txt", 79);
   if (help.size() > static_cast<size_t>(kMaxHelpLines))
     throw BuildError{"sorv_s_h.txt: more lines than one screen shows"};

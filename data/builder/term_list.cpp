@@ -155,3 +155,33 @@ std::string LeftOffTopics(const std::vector<NaveTopic>& topics, const std::vecto
   }
   return out;
 }
+
+std::vector<std::string> TermTableLines(const std::vector<IndexTerm>& terms, int width) {
+  size_t longest = 1;
+  for (const IndexTerm& t : terms) longest = std::max(longest, t.term.size());
+  const size_t cell = longest + 2;
+  const size_t columns = std::max<size_t>(1, (static_cast<size_t>(width) + 2) / cell);
+  std::vector<std::string> lines;
+  for (size_t i = 0; i < terms.size(); i += columns) {
+    std::string line;
+    for (size_t k = i; k < std::min(terms.size(), i + columns); ++k) {
+      line += terms[k].term;
+      if (k + 1 < std::min(terms.size(), i + columns))
+        line += std::string(cell - terms[k].term.size(), ' ');
+    }
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+bool PutTermTable(std::vector<std::string>& source, const std::vector<IndexTerm>& terms,
+                  int width) {
+  auto marker = std::find(source.begin(), source.end(), kTermTableMarker);
+  if (marker == source.end() ||
+      std::find(marker + 1, source.end(), kTermTableMarker) != source.end())
+    return false;
+  std::vector<std::string> table = TermTableLines(terms, width);
+  marker = source.erase(marker);
+  source.insert(marker, table.begin(), table.end());
+  return true;
+}

@@ -45,3 +45,15 @@ bool IndexTermsFromList(const std::vector<TermChoice>& choices,
 // as "Name (verses), ...", the highest first.
 std::string LeftOffTopics(const std::vector<NaveTopic>& topics, const std::vector<Verse>& verses,
                           const std::vector<TermChoice>& choices, size_t count);
+
+// The line of the users' guide source that stands for the table of the index terms.
+constexpr char kTermTableMarker[] = "@INDEX_TERMS@";
+
+// The terms as a table for the users' guide, in their order, row by row: as many columns
+// as fit in width characters, each as wide as the longest term and two blanks more (the
+// last without its blanks), lines without trailing blanks.
+std::vector<std::string> TermTableLines(const std::vector<IndexTerm>& terms, int width);
+
+// The source lines with the marker line replaced by the table; false when the source
+// holds the marker not exactly once.
+bool PutTermTable(std::vector<std::string>& source, const std::vector<IndexTerm>& terms, int width);
