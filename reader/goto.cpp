@@ -9,7 +9,7 @@
 
 #include "console/console.h"
 #include "console/helpers.h"
-#include "console/lineedit.h"
+#include "console/line_editor.h"
 #include "reader/document.h"
 #include "reader/pager.h"
 #include "shell/globals.h"

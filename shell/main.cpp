@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/terminal.h"
-#include "shell/printverses.h"
+#include "shell/print_verses.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
