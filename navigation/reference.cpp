@@ -311,12 +311,28 @@ bool ParseReference(std::string_view text, BibleRef& ref) {
   return true;
 }
 
-std::string CanonicalReference(const BibleRef& ref) {
-  std::string text(ReferenceBookCode(ref.book));
+std::string_view ReferenceBookName(int book) {
+  if (book < 1 || book > static_cast<int>(kRefBooks.size())) return {};
+  return kRefBooks[static_cast<std::size_t>(book) - 1].name;
+}
+
+namespace {
+
+std::string WithNumbers(std::string text, const BibleRef& ref) {
   if (ref.chapter == 0) return text;
   text += ' ' + std::to_string(ref.chapter);
   if (ref.verse == 0) return text;
   text += ':' + std::to_string(ref.verse);
   if (ref.lastVerse > ref.verse) text += '-' + std::to_string(ref.lastVerse);
   return text;
+}
+
+}  // namespace
+
+std::string CanonicalReference(const BibleRef& ref) {
+  return WithNumbers(std::string(ReferenceBookCode(ref.book)), ref);
+}
+
+std::string DisplayReference(const BibleRef& ref) {
+  return WithNumbers(std::string(ReferenceBookName(ref.book)), ref);
 }

@@ -24,6 +24,13 @@ int ParseBookName(std::string_view name);
 // The book list's own three-character code of book 1..66 ("GEN", "JOH"), empty outside.
 std::string_view ReferenceBookCode(int book);
 
+// The book list's name of book 1..66 ("John", "Song of Solomon"), empty outside.
+std::string_view ReferenceBookName(int book);
+
+// The reference as people write it, with the book's name: "John 3:16", "1 Corinthians
+// 13:4-7", "Psalms 119", "Jude". It reads back as the same reference.
+std::string DisplayReference(const BibleRef& ref);
+
 // The reference written the way the book files write it: the code, a blank, then
 // chapter:verse, with "-" and the last verse for a range ("JOH 3:16", "1CO 13:4-7").
 // A reference without a chapter gives the code alone, one without a verse "CODE n".

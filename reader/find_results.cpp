@@ -17,6 +17,7 @@
 #include "console/line_editor.h"
 #include "navigation/word_search.h"
 #include "reader/document.h"
+#include "reader/pager.h"
 #include "shell/globals.h"
 
 namespace {
@@ -112,6 +113,8 @@ bool ShowSearchResults(std::string_view text) {
   }
   LastFoundSearch = std::string(text);
   LastFoundRefs = GuideLines(found);
+  // Results shown over results still stand for the document read before the first.
+  if (DocPath != kResultsFile) LineBeforeSearch = DocPath == "sorvel.doc" ? 1 : TopLineNumber();
   FreeDocument();
   ReadDocumentFile(kResultsFile);
   DocPath = std::string(kResultsFile);

@@ -9,6 +9,7 @@
 #include "navigation/term_picker.h"
 #include "reader/export.h"
 #include "reader/find_results.h"
+#include "reader/goto.h"
 #include "shell/globals.h"
 #include "shell/startup.h"
 
@@ -139,6 +140,11 @@ void WriteKey() {
   PageStart = PageTop;
 }
 
+// G goes to a reference; it leaves in PageStart the verse found, or the same page.
+void GoToKey() {
+  GoToReference();
+}
+
 struct PlainKey {
   int code;
   void (*action)();
@@ -148,6 +154,7 @@ constexpr PlainKey kPlainKeys[] = {
     {'I', IndexKey},
     {'S', StudyKey},
     {'W', WriteKey},
+    {'G', GoToKey},
     // The word search, on two keys that had no meaning here.
     {'F', FindWords},
     {'/', FindWords},
@@ -198,8 +205,30 @@ void DrawPage() {
   }
 }
 
+namespace {
+
+// The first page of a run opens where the last run left the reader (LastLineRead), when
+// the document has that line; every later entry starts at the first line.
+LineNode* StartingLine() {
+  const int wanted = LastLineRead;
+  LastLineRead = 0;
+  LineNode* node = FirstLine();
+  for (int n = 1; n < wanted && node != nullptr; ++n) node = node->next;
+  return wanted > 0 && node != nullptr ? node : FirstLine();
+}
+
+}  // namespace
+
+int TopLineNumber() {
+  int line = 1;
+  for (const LineNode* node = ListHead == nullptr ? nullptr : ListHead->next; node != nullptr;
+       node = node->next, ++line)
+    if (node == PageTop) return line;
+  return 1;
+}
+
 void RunPager() {
-  PageStart = FirstLine();
+  PageStart = StartingLine();
   DrawPagerFrame();
   DrawPage();
   for (;;) {

@@ -1,6 +1,7 @@
 // The word search without the screen: the book list is read as at start-up, the search
 // runs over the book files as F in the pager runs it, and the verses go to standard
-// output in UTF-8 with LF line ends, for pipes and scripts.
+// output as `sorvel REFERENCE...` prints them (UTF-8, LF line ends), for pipes and
+// scripts.
 #include "shell/find_command.h"
 
 #include <string>
@@ -8,10 +9,10 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/cp437.h"
 #include "console/file_services.h"
 #include "navigation/book_picker.h"
 #include "navigation/word_search.h"
+#include "shell/print_verses.h"
 
 namespace {
 
@@ -19,17 +20,11 @@ constexpr int kFound = 0;
 constexpr int kNothingFound = 1;
 constexpr int kTrouble = 2;
 
-std::string Utf8(std::string_view cp437) {
-  std::string out;
-  out.reserve(cp437.size());
-  for (char c : cp437) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code < 0x80 && code >= 0x20)
-      out.push_back(c);
-    else
-      AppendCp437Utf8(out, code);
-  }
-  return out;
+// The verse's text without its reference, its lines joined by single blanks.
+std::string VerseWords(const FoundVerse& verse) {
+  const std::string line = FoundVerseText(verse);
+  const size_t text = line.find(' ', line.find(' ') + 1);
+  return text == std::string::npos ? std::string() : line.substr(text + 1);
 }
 
 }  // namespace
@@ -67,7 +62,8 @@ int RunFindCommand(int argc, const char* const* argv, std::FILE* out, std::FILE*
     printed = std::to_string(found.size()) + "\n";
   } else {
     for (const FoundVerse& verse : found) {
-      printed += Utf8(FoundVerseText(verse));
+      printed += PrintedVerseLine(verse.place.book, verse.place.chapter, verse.place.verse,
+                                  VerseWords(verse));
       printed += '\n';
     }
   }

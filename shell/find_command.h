@@ -4,7 +4,7 @@
 #include <cstdio>
 
 // Prints the verses that answer the search made of the arguments (joined by blanks),
-// one a line in UTF-8, or with "--count" among them only their number. Returns the exit
-// code: 0 when a verse was found, 1 when none was, 2 when there is nothing to search
-// for or the book list cannot be read (said on `err`).
+// one a line as `sorvel REFERENCE...` prints verses, or with "--count" among them only their
+// number. Returns the exit code: 0 when a verse was found, 1 when none was, 2 when there is nothing
+// to search for or the book list cannot be read (said on `err`).
 int RunFindCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* err);

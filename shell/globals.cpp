@@ -13,6 +13,7 @@ std::string LastFileRead;
 std::string PendingGuide;
 std::string LastGuideFile;
 int CurrentBook = 0;
+int LastLineRead = 0;
 
 BookEntry BookTable[kBookCount + 1];
 std::string IndexTermTable[kMaxTerms + 1];
@@ -33,6 +34,7 @@ std::string SaveToName;
 std::string LastSearch;
 std::string LastFoundSearch;
 std::vector<std::string> LastFoundRefs;
+int LineBeforeSearch = 0;
 
 int NormalColor = 0;
 uint8_t StartAttr = 0;
@@ -53,6 +55,7 @@ void ResetGlobals() {
   PendingGuide.clear();
   LastGuideFile.clear();
   CurrentBook = 0;
+  LastLineRead = 0;
   for (BookEntry& entry : BookTable) entry = BookEntry{};
   for (std::string& term : IndexTermTable) term.clear();
   TermCount = SelectedTerm = TermScroll = SavedTerm = 0;
@@ -65,6 +68,7 @@ void ResetGlobals() {
   LastSearch.clear();
   LastFoundSearch.clear();
   LastFoundRefs.clear();
+  LineBeforeSearch = 0;
   NormalColor = 0;
   StartAttr = 0;
   InsertMode = false;

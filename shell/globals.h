@@ -35,6 +35,9 @@ extern std::string LastFileRead;
 extern std::string PendingGuide;
 extern std::string LastGuideFile;
 extern int CurrentBook;
+// The line (1 for the first) that the first page shown in a run puts on its top row, as
+// the configuration recorded it at the last exit; 0 once that page is shown.
+extern int LastLineRead;
 
 // Catalogues, indexed from 1 (entry 0 stays empty).
 extern BookEntry BookTable[kBookCount + 1];
@@ -60,6 +63,9 @@ extern std::string SaveToName;
 extern std::string LastSearch;
 extern std::string LastFoundSearch;
 extern std::vector<std::string> LastFoundRefs;
+// The top line of the document read before the results were shown, which the exit
+// records while the results stand in its place (the next start reopens that document).
+extern int LineBeforeSearch;
 
 // Screen and line editor.
 extern int NormalColor;

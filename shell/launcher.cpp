@@ -20,6 +20,10 @@
 // complete, so an interrupted first start never leaves a half-made directory behind.
 // An existing directory is used as it is and never touched.
 //
+// With references as arguments (`sorvel John 3:16`) the reader prints their verses and
+// ends; the launcher starts it for that in the user's directory when there is one, else
+// in the template, and makes nothing.
+//
 // The program and the template are found relative to the launcher's own file, so a
 // staged (DESTDIR) installation and a moved prefix work without rebuilding.
 #include <fcntl.h>
@@ -53,7 +57,8 @@ constexpr std::array<std::string_view, 6> kLinkedFiles = {
 // The template's directories whose files are all linked.
 constexpr std::array<std::string_view, 1> kLinkedDirectories = {"kjv"};
 
-const char kUsage[] = "Usage: sorvel [--help | --version | --find [--count] WORDS...]\n";
+const char kUsage[] =
+    "Usage: sorvel [--help | --version | REFERENCE... | --find [--count] WORDS...]\n";
 const char kHelp[] =
     "\n"
     "Sorvel is a full-screen reader for the King James Bible in an 80x25 terminal.\n"
@@ -63,6 +68,9 @@ const char kHelp[] =
     "In the reader: PgUp/PgDn, Home/End and the arrows move, Esc picks a book,\n"
     "I opens the topical index, S the study guides, W writes the text to a file\n"
     "or printer, and Alt-X ends. See sorvel(1) for the whole story.\n"
+    "\n"
+    "With references (sorvel John 3:16, sorvel ps 23 jn3:16-18) it prints their\n"
+    "verses to standard output, one a line, instead of starting the reader.\n"
     "\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"
@@ -307,17 +315,35 @@ bool LinksReachTemplate(const fs::path& dir) {
   return true;
 }
 
-// Starts the reader in the data directory, with `args` (a word search's, or none).
-int RunReader(const fs::path& program, const fs::path& dir, char** args, int count) {
+int RunReader(const fs::path& program, const fs::path& dir) {
   if (chdir(dir.c_str()) != 0) {
     Complain("cannot change into " + dir.string() + ": " + std::strerror(errno));
     return kExitFailure;
   }
   std::string name = program.string();
-  std::vector<char*> argv = {name.data()};
-  for (int i = 0; i < count; ++i) argv.push_back(args[i]);
-  argv.push_back(nullptr);
-  execv(name.c_str(), argv.data());
+  char* argv[] = {name.data(), nullptr};
+  execv(name.c_str(), argv);
+  Complain("cannot start " + name + ": " + std::strerror(errno));
+  return kExitFailure;
+}
+
+// Prints the verses that the arguments name, or that a word search (--find) finds.
+// Printing only reads the book texts, so it reads them from the user's own data
+// directory when there is one, and otherwise from the installed template: a first
+// `sorvel John 3:16` makes no directory.
+int PrintFromData(const fs::path& program, const fs::path& templ, const fs::path& dir, int argc,
+                  char** argv) {
+  std::error_code ec;
+  const fs::path from = fs::is_directory(dir, ec) ? dir : templ;
+  if (chdir(from.c_str()) != 0) {
+    Complain("cannot change into " + from.string() + ": " + std::strerror(errno));
+    return kExitFailure;
+  }
+  std::string name = program.string();
+  std::vector<char*> args = {name.data()};
+  for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
+  args.push_back(nullptr);
+  execv(name.c_str(), args.data());
   Complain("cannot start " + name + ": " + std::strerror(errno));
   return kExitFailure;
 }
@@ -325,13 +351,8 @@ int RunReader(const fs::path& program, const fs::path& dir, char** args, int cou
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A word search goes to the reader with its words, in the data directory.
+  // A word search hands its words to the reader as they are, "-word" ones too.
   const bool find = argc >= 2 && std::string_view(argv[1]) == "--find";
-  if (argc > 2 && !find) {
-    Complain("too many arguments");
-    std::fputs(kUsage, stderr);
-    return kExitUsage;
-  }
   if (argc == 2 && !find) {
     const std::string_view arg = argv[1];
     if (arg == "--help") {
@@ -343,9 +364,16 @@ int main(int argc, char** argv) {
       std::printf("sorvel %s\n", SORVEL_VERSION);
       return std::fflush(stdout) == 0 ? 0 : kExitFailure;
     }
-    Complain("unknown argument '" + std::string(arg) + "'");
-    std::fputs(kUsage, stderr);
-    return kExitUsage;
+  }
+  // Anything else that looks like an option is refused here, before any directory is
+  // made; the rest are references for the reader to print.
+  for (int i = 1; i < argc && !find; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg.size() > 1 && arg[0] == '-') {
+      Complain("unknown argument '" + std::string(arg) + "'");
+      std::fputs(kUsage, stderr);
+      return kExitUsage;
+    }
   }
 
   fs::path bin;
@@ -359,6 +387,7 @@ int main(int argc, char** argv) {
   }
   fs::path dir;
   if (!UserDataDirectory(dir)) return kExitFailure;
+  if (argc > 1) return PrintFromData(program, templ, dir, argc, argv);
   if (!MakeDataDirectory(dir, templ) || !LinksReachTemplate(dir)) return kExitFailure;
-  return find ? RunReader(program, dir, argv + 1, argc - 1) : RunReader(program, dir, nullptr, 0);
+  return RunReader(program, dir);
 }

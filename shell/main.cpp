@@ -1,17 +1,21 @@
-// Program entry: the reader works in the current directory; `--find WORDS...` prints
-// the verses found instead of opening the screen.
+// Program entry: Sorvel works in the current directory. Without arguments it is the
+// full-screen reader; with references as arguments it prints their verses, and with
+// `--find WORDS...` the verses found, instead, and never opens the terminal.
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/terminal.h"
 #include "shell/find_command.h"
+#include "shell/print_verses.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::string_view(argv[1]) == "--find")
     return RunFindCommand(argc - 2, argv + 2, stdout, stderr);
+  if (argc > 1) return PrintVerses(std::vector<std::string>(argv + 1, argv + argc), stdout, stderr);
   std::string why;
   std::unique_ptr<ConsoleBackend> terminal = OpenTerminalConsole(why);
   if (!terminal) {

@@ -37,10 +37,10 @@ class FindCommandTest : public FindScenario {
 TEST_F(FindCommandTest, VersesOneALineWithTheirReferences) {
   EXPECT_EQ(Find({"\"living", "water\""}), 0);
   EXPECT_EQ(out,
-            "JOH 4:10 Jesus answered and said unto her, If thou knewest the gift of God, and "
+            "John 4:10 Jesus answered and said unto her, If thou knewest the gift of God, and "
             "who it is that saith to thee, Give me to drink; thou wouldest have asked of him, "
             "and he would have given thee living water.\n"
-            "JOH 7:38 He that believeth on me, as the scripture hath said, out of his belly "
+            "John 7:38 He that believeth on me, as the scripture hath said, out of his belly "
             "shall flow rivers of living water.\n");
   EXPECT_EQ(err, "");
 }
@@ -76,7 +76,7 @@ TEST_F(FindCommandTest, NothingToSearchForOrNoBookListIsTrouble) {
 TEST_F(FindCommandTest, TextOutsideAsciiComesOutAsUtf8) {
   Put("kjv/REV.txt", DosLines({"\x1fREV 1:1 Alpha \xE0nd omega water"}));
   EXPECT_EQ(Find({"omega"}), 0);
-  EXPECT_EQ(out, "REV 1:1 Alpha \xCE\xB1nd omega water\n");
+  EXPECT_EQ(out, "Revelation 1:1 Alpha \xCE\xB1nd omega water\n");
 }
 
 }  // namespace

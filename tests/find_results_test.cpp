@@ -168,6 +168,36 @@ TEST_F(FindResultsTest, TheResultsAreNotReopenedAtTheNextStart) {
   EXPECT_EQ(Row(1), " Sorvel \x03 KJV \x03 Exodus");
 }
 
+TEST_F(FindResultsTest, TheLineRecordedIsTheOneReadBeforeTheSearch) {
+  // Genesis from its 23rd line, then two searches, the second over the first's results:
+  // the exit records line 23 of Genesis, which the next start opens.
+  EXPECT_EQ(Run("<PgDn>Fwater<Enter><PgDn>Fsamaria<Enter><Alt-X>"), 0);
+  const std::string config = Get("sorvel.cfg");
+  EXPECT_NE(config.find("Last_File_Read = KJV 1\r\n"), std::string::npos) << config;
+  EXPECT_NE(config.find("Last_Line_Read = 23\r\n"), std::string::npos) << config;
+  ResetGlobals();
+  RunToPrompt("");
+  EXPECT_EQ(Row(1), " Sorvel \x03 KJV \x03 Genesis");
+  EXPECT_EQ(Row(2).substr(0, 9), "GEN 1:23 ");
+}
+
+TEST_F(FindResultsTest, GOpensTheVerseOfTheTopRowInItsBook) {
+  // The results open on their heading: the go-to offers the first verse below it.
+  RunToPrompt("F\"living water\"<Enter>G");
+  EXPECT_NE(Row(25).find("John 4:10"), std::string::npos) << Row(25);
+  Fresh();
+  RunToPrompt("F\"living water\"<Enter>G<Enter>");
+  EXPECT_EQ(Row(1), " Sorvel \x03 KJV \x03 John");
+  EXPECT_EQ(Row(2).substr(0, 9), "JOH 4:10 ");
+  EXPECT_EQ(CurrentBook, 43);
+  // Scrolled down to the second verse found (below the heading, TOP OF FILE, the
+  // separator and GEN 3:1), G goes there.
+  Fresh();
+  RunToPrompt("Ftext in gen 3<Enter><Down><Down><Down><Down>G<Enter>");
+  EXPECT_EQ(Row(1), " Sorvel \x03 KJV \x03 Genesis");
+  EXPECT_EQ(Row(2).substr(0, 8), "GEN 3:2 ");
+}
+
 TEST_F(FindResultsTest, ALeftoverResultsFileIsNeverRead) {
   Put(std::string(kResultsFile),
       DosLines({"     [Sorvel Find: old -- 1 verse found]", "\x1fJUNK 1:1 left over"}));
