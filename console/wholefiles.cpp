@@ -1,6 +1,6 @@
 // The whole-file operations on closed files, by DOS name: erase, rename, the one-step
 // replace that rewrites the configuration and the guide list, FileExists, and the
-// directory search.
+// directory search; and the list of scratch files that a signal ending erases.
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "console/dosnames.h"
@@ -16,6 +19,36 @@
 #include "console/files.h"
 
 namespace {
+
+// The scratch files under way, for the signal handler: fixed storage it may read
+// without allocating. A rewrite has one scratch file at a time and a whole-file target
+// one more, so a few slots are plenty.
+constexpr int kScratchSlots = 8;
+constexpr size_t kScratchPathMax = 1024;
+char scratchPaths[kScratchSlots][kScratchPathMax];
+volatile sig_atomic_t scratchInUse[kScratchSlots];
+
+}  // namespace
+
+int RememberScratch(const std::string& path) {
+  if (path.size() >= kScratchPathMax) return -1;
+  for (int i = 0; i < kScratchSlots; ++i) {
+    if (scratchInUse[i]) continue;
+    std::memcpy(scratchPaths[i], path.c_str(), path.size() + 1);
+    scratchInUse[i] = 1;
+    return i;
+  }
+  return -1;
+}
+
+void ForgetScratch(int slot) {
+  if (slot >= 0 && slot < kScratchSlots) scratchInUse[slot] = 0;
+}
+
+void EraseScratchFilesAfterSignal() {
+  for (int i = 0; i < kScratchSlots; ++i)
+    if (scratchInUse[i]) unlink(scratchPaths[i]);
+}
 
 // Flushes the directory entry of host path to the disk: after a rename, the new name is
 // not safe until its directory is.
@@ -32,6 +65,8 @@ int SyncDirectoryOf(const std::string& path) {
   close(fd);
   return err;
 }
+
+namespace {
 
 // Resolves a name for a whole-file operation; stops on a device or an unusable name.
 std::string PathOrStop(std::string_view name, const char* verb) {
@@ -89,7 +124,25 @@ void RenameFile(std::string_view from, std::string_view to) {
 void ReplaceFile(std::string_view scratch, std::string_view target) {
   if (const int injected = CountFileOperation()) FailFileOperation(injected, 0, "replace", target);
   const std::string source = PathOrStop(scratch, "replace");
-  const std::string dest = PathOrStop(target, "replace");
+  std::string dest = PathOrStop(target, "replace");
+  struct stat st;
+  if (stat(dest.c_str(), &st) == 0) {
+    // The old file is replaced where it really is, so a link to it stays a link.
+    if (char* real = realpath(dest.c_str(), nullptr)) {
+      dest = real;
+      free(real);
+    }
+    // DOS would not erase a read-only file, not even for an administrator: the rewrite
+    // fails where that erase failed, and the old file stays.
+    if ((st.st_mode & 0222) == 0 || access(dest.c_str(), W_OK) != 0)
+      FailFileOperation(ioerr::kAccessDenied, EACCES, "replace", target);
+    // What the user set on the old file carries over; the owner only where the system
+    // allows it to be given away.
+    chmod(source.c_str(), st.st_mode & 07777);
+    if (lchown(source.c_str(), st.st_uid, st.st_gid) != 0) {
+      // Not ours to give away: the file stays the rewriting user's.
+    }
+  }
   if (rename(source.c_str(), dest.c_str()) != 0) {
     const int err = errno;
     FailFileOperation(DosErrorFromErrno(err, FileAction::kRename, source), err, "replace", target);
@@ -151,15 +204,24 @@ ScratchFile::~ScratchFile() {
   // The descriptor may still be open here (an error stop unwinding); erasing an open
   // file is fine on the host, and the descriptor is closed right after.
   if (created) TryEraseFile(name);
+  ForgetScratch(slot);
 }
 
 void ScratchFile::Create() {
+  // Whatever an earlier run left under the scratch name (killed before it could clean
+  // up, or a named pipe someone put there, which would block the create for good) is
+  // never taken for anything: it goes first, and a fresh file is made.
+  const std::string path = HostPath(name);
+  if (!path.empty()) unlink(path.c_str());
   CreateText(file, name);
   created = true;
+  if (slot < 0 && !path.empty()) slot = RememberScratch(path);
 }
 
 void ScratchFile::Commit(std::string_view target) {
   CloseDurably(file);
   ReplaceFile(name, target);
   created = false;
+  ForgetScratch(slot);
+  slot = -1;
 }

@@ -11,6 +11,7 @@
 #include "console/helpers.h"
 #include "guides/addremove.h"
 #include "guides/compiler.h"
+#include "guides/journal.h"
 #include "guides/writeguide.h"
 #include "reader/document.h"
 #include "reader/helpview.h"
@@ -197,6 +198,8 @@ void StudyGuideMenu() {
   SetNormalColours();
   HideCursor();
   ClearWindow();
+  // Another run may have left an add or remove unfinished since this one read the list.
+  if (RecoverGuideFiles()) LoadGuideList();
   DrawGuideList();
   for (;;) {
     int key = GetKey();
