@@ -133,7 +133,10 @@ std::string HostPath(std::string_view name);
 
 // Test-only fault injection: the nth file operation from now (1 = the next one) fails
 // with the given DOS error number. 0 switches it off. FileOperations counts operations
-// since the last reset, so a test can enumerate the steps of a command.
+// since the last reset, so a test can enumerate the steps of a command. The code
+// kKillAtFault kills the process at that operation instead, as kill -9 would, for the
+// crash tests that run a command in a child process.
+constexpr int kKillAtFault = -9;
 void InjectFileFault(int nth, int code);
 int FileOperations();
 // Clears any injected fault and the operation count.
