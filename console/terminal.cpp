@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "console/ansi_output.h"
-#include "console/files.h"
-#include "console/keydecoder.h"
+#include "console/file_services.h"
+#include "console/key_decoder.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 #include <string>
 
-#include "console/files.h"
+#include "console/file_services.h"
 #include "console/helpers.h"
 
 namespace {

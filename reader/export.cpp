@@ -18,11 +18,11 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/files.h"
+#include "console/file_services.h"
 #include "console/helpers.h"
-#include "console/lineedit.h"
+#include "console/line_editor.h"
 #include "shell/globals.h"
-#include "shell/ownfiles.h"
+#include "shell/own_files.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "console/files.h"
+#include "console/file_services.h"
 #include "guide_fixture.h"
-#include "guides/addremove.h"
-#include "guides/guidelist.h"
+#include "guides/add_remove.h"
+#include "guides/guide_list.h"
 #include "shell/globals.h"
 
 namespace fs = std::filesystem;

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/files.h"
+#include "console/file_services.h"
 #include "console/helpers.h"
 #include "guide_fixture.h"
-#include "guides/addremove.h"
-#include "guides/guidelist.h"
+#include "guides/add_remove.h"
+#include "guides/guide_list.h"
 #include "reader/export.h"
 #include "shell/config.h"
 #include "shell/globals.h"

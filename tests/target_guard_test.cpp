@@ -19,12 +19,12 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/files.h"
+#include "console/file_services.h"
 #include "console/helpers.h"
 #include "guide_fixture.h"
-#include "guides/addremove.h"
-#include "guides/guidelist.h"
-#include "guides/writeguide.h"
+#include "guides/add_remove.h"
+#include "guides/guide_list.h"
+#include "guides/write_guide.h"
 #include "reader/export.h"
 #include "shell/globals.h"
 
