@@ -151,3 +151,52 @@ TEST_F(GuideCrashTest, EveryCutShortAddOrRemoveIsFinishedOrUndoneAtTheNextStart)
 }
 
 }  // namespace
+
+namespace {
+
+// The study guide menu looks for an unfinished operation too: another run may have left
+// one after this run read its list.
+TEST_F(GuideCrashTest, TheStudyGuideMenuFinishesWhatAnotherRunLeft) {
+  struct Left {
+    const char* name;
+    std::vector<std::string> journal;
+    std::vector<std::string> list;  // the list file as that run left it
+    std::vector<std::string> expected;
+  };
+  const Left cases[] = {
+      // An add of guide 5 that wrote its list line and no source yet: undone.
+      {"add",
+       {"ADD", "5", "0", "4", "0"},
+       {"Guide 1", "Guide 2", "Guide 3", "Guide 4", "Added"},
+       {"Guide 1", "Guide 2", "Guide 3", "Guide 4"}},
+      // A remove of guide 2 of 4 that moved guide 3's source down and stopped: finished.
+      {"remove",
+       {"REMOVE", "2", "4", "4", "3"},
+       {"Guide 1", "Guide 2", "Guide 3", "Guide 4"},
+       {"Guide 1", "Guide 3", "Guide 4"}},
+      // Not a journal the program writes: dropped, nothing changed.
+      {"unknown",
+       {"RENAME", "1"},
+       {"Guide 1", "Guide 2", "Guide 3", "Guide 4"},
+       {"Guide 1", "Guide 2", "Guide 3", "Guide 4"}},
+  };
+  for (const Left& c : cases) {
+    SCOPED_TRACE(c.name);
+    PutStart();
+    NextRun();
+    LoadGuideList();
+    Put("sorvel.sgl", DosLines(c.list));
+    if (std::string(c.name) == "remove") Put("2.sgl", DosLines({"[Guide 3]"}));
+    Put("5.sgl", DosLines({"[Added]"}));
+    Put("~sgl~.jnl", DosLines(c.journal));
+    con->Keys("<Esc>");
+    StudyGuideMenu();
+    EXPECT_FALSE(Has("~sgl~.jnl"));
+    EXPECT_EQ(Get("sorvel.sgl"), DosLines(c.expected));
+    ASSERT_EQ(GuideCount, static_cast<int>(c.expected.size()));
+    for (int i = 1; i <= GuideCount; ++i)
+      EXPECT_EQ(Get(std::to_string(i) + ".sgl"), DosLines({"[" + c.expected[i - 1] + "]"})) << i;
+  }
+}
+
+}  // namespace
