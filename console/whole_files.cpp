@@ -68,6 +68,52 @@ int SyncDirectoryOf(const std::string& path) {
 
 namespace {
 
+// A link may lead the old file onto another file system, where the scratch copy cannot
+// be renamed: it is copied into a second scratch file beside the old one, flushed, and
+// that is renamed over it, so the old file is still replaced in one step. 0 or errno;
+// on failure the old file is untouched and the second scratch file gone.
+int MoveAcrossFileSystems(const std::string& source, const std::string& dest) {
+  const size_t slash = dest.find_last_of('/');
+  std::string copy = (slash == std::string::npos ? "" : dest.substr(0, slash + 1)) + "~out~XXXXXX";
+  const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return errno;
+  const int out = mkostemp(copy.data(), O_CLOEXEC);
+  if (out < 0) {
+    const int err = errno;
+    close(in);
+    return err;
+  }
+  const int slot = RememberScratch(copy);
+  int err = 0;
+  char buffer[64 * 1024];
+  for (;;) {
+    const ssize_t got = read(in, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      if (got < 0) err = errno;
+      break;
+    }
+    for (ssize_t done = 0; done < got && err == 0;) {
+      const ssize_t put = write(out, buffer + done, static_cast<size_t>(got - done));
+      if (put < 0 && errno != EINTR) err = errno;
+      if (put > 0) done += put;
+    }
+    if (err != 0) break;
+  }
+  struct stat st;
+  if (err == 0 && fstat(in, &st) == 0) fchmod(out, st.st_mode & 07777);
+  if (err == 0 && fsync(out) != 0) err = errno;
+  close(in);
+  if (close(out) != 0 && err == 0) err = errno;
+  if (err == 0 && rename(copy.c_str(), dest.c_str()) != 0) err = errno;
+  if (err != 0)
+    unlink(copy.c_str());
+  else
+    unlink(source.c_str());
+  ForgetScratch(slot);
+  return err;
+}
+
 // Resolves a name for a whole-file operation; stops on a device or an unusable name.
 std::string PathOrStop(std::string_view name, const char* verb) {
   const ResolvedName r = ResolveDosName(name);
@@ -144,8 +190,11 @@ void ReplaceFile(std::string_view scratch, std::string_view target) {
     }
   }
   if (rename(source.c_str(), dest.c_str()) != 0) {
-    const int err = errno;
-    FailFileOperation(DosErrorFromErrno(err, FileAction::kRename, source), err, "replace", target);
+    int err = errno;
+    if (err == EXDEV) err = MoveAcrossFileSystems(source, dest);
+    if (err != 0)
+      FailFileOperation(DosErrorFromErrno(err, FileAction::kRename, source), err, "replace",
+                        target);
   }
   if (const int err = SyncDirectoryOf(dest))
     FailFileOperation(DosErrorFromErrno(err, FileAction::kWrite, dest), err, "replace", target);

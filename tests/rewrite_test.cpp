@@ -158,6 +158,30 @@ TEST_F(RewriteTest, ARewrittenFileKeepsItsModeAndItsLink) {
   }
 }
 
+// A link may lead onto another file system, where no rename reaches: the file there is
+// still replaced whole, and the link stays.
+TEST_F(RewriteTest, ALinkOntoAnotherFileSystemStaysALink) {
+  struct stat here {};
+  struct stat shm {};
+  if (stat(dir.c_str(), &here) != 0 || stat("/dev/shm", &shm) != 0 || here.st_dev == shm.st_dev)
+    GTEST_SKIP() << "no second file system at /dev/shm";
+  std::string away = "/dev/shm/sorvel-link-XXXXXX";
+  ASSERT_NE(mkdtemp(away.data()), nullptr);
+  const std::string real = away + "/settings.cfg";
+  fs::copy_file(Path("sorvel.cfg"), real);
+  chmod(real.c_str(), 0600);
+  Remove("sorvel.cfg");
+  ASSERT_EQ(symlink(real.c_str(), Path("sorvel.cfg").c_str()), 0);
+  LastFileRead = "KJV 9";
+  SaveConfig();
+  EXPECT_TRUE(fs::is_symlink(Path("sorvel.cfg")));
+  EXPECT_NE(Get("sorvel.cfg").find("Last_File_Read = KJV 9"), std::string::npos);
+  EXPECT_EQ(Mode(real), 0600);
+  EXPECT_EQ(std::distance(fs::directory_iterator(away), fs::directory_iterator()), 1);
+  EXPECT_FALSE(Has("~tmp~"));
+  fs::remove_all(away);
+}
+
 // A list edited by hand may lack the line end after its last title. The new title
 // still gets a line of its own, is listed, and the next add does not write over it.
 TEST_F(RewriteTest, AddingToAListWithoutItsFinalLineEnd) {
