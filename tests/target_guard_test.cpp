@@ -6,12 +6,15 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -245,15 +248,34 @@ TEST_F(TargetGuardTest, AFullDiskLeavesTheOldTargetWhole) {
   }
 }
 
-TEST_F(TargetGuardTest, ANamedPipeIsRefusedAtOnce) {
+// A named pipe nobody reads would hang the create for good, a socket cannot take text,
+// and a read-only file is not the user's to have replaced (also for the administrator):
+// each is refused at once and stays as it was.
+TEST_F(TargetGuardTest, PipesSocketsAndReadOnlyFilesAreRefusedAtOnce) {
   ASSERT_EQ(mkfifo(Path("PIPE.TXT").c_str(), 0644), 0);
+  const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = Path("SOCK.TXT");
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+  ASSERT_EQ(bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  Put("RO.TXT", "read only\r\n");
+  chmod(Path("RO.TXT").c_str(), 0444);
   for (const WritePath& path : kPaths) {
-    SCOPED_TRACE(path.name);
-    Take(path, "pipe.txt");
-    EXPECT_TRUE(Shows(path, "*** FILE ACCESS DENIED ***")) << Row(path.messageRow);
-    EXPECT_EQ(GuideCount, 2);
-    EXPECT_TRUE(fs::is_fifo(Path("PIPE.TXT")));
+    for (const char* name : {"pipe.txt", "sock.txt", "ro.txt"}) {
+      SCOPED_TRACE(std::string(path.name) + ": " + name);
+      Take(path, name);
+      EXPECT_TRUE(Shows(path, "*** FILE ACCESS DENIED ***")) << Row(path.messageRow);
+      EXPECT_EQ(GuideCount, 2);
+      EXPECT_TRUE(fs::is_fifo(Path("PIPE.TXT")));
+      EXPECT_TRUE(fs::is_socket(Path("SOCK.TXT")));
+      EXPECT_EQ(Get("RO.TXT"), "read only\r\n");
+      EXPECT_TRUE(ScratchLeft().empty());
+    }
   }
+  close(sock);
 }
 
 // A leftover scratch name that someone made a pipe no longer blocks the rewrite at exit.
