@@ -121,3 +121,19 @@ void FreeDocument() {
   ListHead = LastNode = nullptr;
   PageTop = PageBottom = PageStart = nullptr;
 }
+
+int LineNumberOf(const LineNode* line) {
+  if (ListHead == nullptr || line == nullptr) return 0;
+  int number = 1;
+  for (const LineNode* node = ListHead->next; node != nullptr; node = node->next, ++number) {
+    if (node == line) return number;
+  }
+  return 0;
+}
+
+LineNode* LineAt(int number) {
+  if (ListHead == nullptr || number < 1) return nullptr;
+  LineNode* node = ListHead->next;
+  for (int k = 1; k < number && node != nullptr; ++k) node = node->next;
+  return node;
+}
