@@ -55,11 +55,15 @@ constexpr bool Matches(KeyMatch match, Key key) {
 // What a screen does with a key that no row takes.
 enum class Refusal { kNothing, kErrorBeep, kEditBeep };
 
+// A screen's file may declare its conditions and actions ahead of its table with these
+// types ("KeyRow<Pager>::Action HomeKey, EndKey;") and define them below it.
 template <typename State>
 struct KeyRow {
+  using Condition = bool(const State&);
+  using Action = void(State&);
   KeyMatch key;
-  bool (*when)(const State&);
-  void (*act)(State&);
+  Condition* when;
+  Action* act;
 };
 
 // The condition of a row that always acts.

@@ -25,22 +25,10 @@ struct Edit {
   Key key;  // the key being handled
 };
 
-bool NotAtStart(const Edit&);
-bool InField(const Edit&);
-bool NotAtEndOfText(const Edit&);
-bool DefaultUntouched(const Edit&);
-bool TextFits(const Edit&);
-void HomeKey(Edit&);
-void LeftKey(Edit&);
-void RightKey(Edit&);
-void EndKey(Edit&);
-void KeepDefault(Edit&);
-void InsKey(Edit&);
-void DelKey(Edit&);
-void BackspaceKey(Edit&);
-void EnterKey(Edit&);
-void EscKey(Edit&);
-void TextKey(Edit&);
+// The conditions and actions of the table, defined below it.
+KeyRow<Edit>::Condition NotAtStart, InField, NotAtEndOfText, DefaultUntouched, TextFits;
+KeyRow<Edit>::Action HomeKey, LeftKey, RightKey, EndKey, KeepDefault, InsKey, DelKey, BackspaceKey,
+    EnterKey, EscKey, TextKey;
 
 // The editor's keys, characters as typed. Codes 1 to 6 and 29 to 255 are text and show
 // their glyphs. A key that cannot act, every other extended key and the other controls

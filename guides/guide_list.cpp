@@ -26,37 +26,18 @@ constexpr int kTitleWidth = 40;
 constexpr int kVisibleRows = 9;  // list rows 5 to 13
 constexpr int kLastTop = kMaxGuides - kVisibleRows + 1;
 
-// The menu's run: the number of the pager's top line when the menu opened, for Esc to
-// come back to, and whether Enter or Esc has ended the menu.
+// The menu's run: the pager's top line when the menu opened, for Esc to come back to,
+// and whether Enter or Esc has ended the menu.
 struct Menu {
-  int pageLine;
+  KeptLine pageOnEntry;
   bool done;
 };
 
-bool GuideIsListed(const Menu&);
-bool CanGoHome(const Menu&);
-bool BelowTopRow(const Menu&);
-bool AfterFirstGuide(const Menu&);
-bool ScrolledDown(const Menu&);
-bool BeforeLastGuide(const Menu&);
-bool AboveBottomRow(const Menu&);
-void GoHome(Menu&);
-void StepUp(Menu&);
-void ScrollUp(Menu&);
-void ToTopRow(Menu&);
-void PageUp(Menu&);
-void ToLastGuide(Menu&);
-void StepDown(Menu&);
-void ToBottomRow(Menu&);
-void PageDown(Menu&);
-void HelpKey(Menu&);
-void ExitKey(Menu&);
-void OpenGuide(Menu&);
-void LeaveMenu(Menu&);
-void AddKey(Menu&);
-void RemoveKey(Menu&);
-void WriteKey(Menu&);
-void OptionsKey(Menu&);
+// The conditions and actions of the table, defined below it.
+KeyRow<Menu>::Condition GuideIsListed, CanGoHome, BelowTopRow, AfterFirstGuide, ScrolledDown,
+    BeforeLastGuide, AboveBottomRow;
+KeyRow<Menu>::Action GoHome, StepUp, ScrollUp, ToTopRow, PageUp, ToLastGuide, StepDown, ToBottomRow,
+    PageDown, HelpKey, ExitKey, OpenGuide, LeaveMenu, AddKey, RemoveKey, WriteKey, OptionsKey;
 
 // The menu's keys (letters upper-cased), the rows of a key tried in order. C is
 // CurrentGuide, T GuideListTop (the guide on the top row) and N GuideCount. Every key
@@ -185,7 +166,7 @@ void OpenGuide(Menu& menu) {
 
 // Esc: the pager shows again the page it showed when the menu opened.
 void LeaveMenu(Menu& menu) {
-  PageStart = LineAt(menu.pageLine);
+  PageStart = KeptLineNow(menu.pageOnEntry);
   menu.done = true;
 }
 
@@ -265,7 +246,7 @@ void DrawGuideList() {
 }
 
 void StudyGuideMenu() {
-  Menu menu{LineNumberOf(PageTop), false};
+  Menu menu{KeepLine(PageTop), false};
   SetWindow(1, 1, kScreenCols, kScreenRows);
   SetNormalColours();
   HideCursor();

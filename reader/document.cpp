@@ -120,20 +120,13 @@ void FreeDocument() {
   }
   ListHead = LastNode = nullptr;
   PageTop = PageBottom = PageStart = nullptr;
+  ++DocumentsFreed;
 }
 
-int LineNumberOf(const LineNode* line) {
-  if (ListHead == nullptr || line == nullptr) return 0;
-  int number = 1;
-  for (const LineNode* node = ListHead->next; node != nullptr; node = node->next, ++number) {
-    if (node == line) return number;
-  }
-  return 0;
+KeptLine KeepLine(LineNode* line) {
+  return KeptLine{line, DocumentsFreed};
 }
 
-LineNode* LineAt(int number) {
-  if (ListHead == nullptr || number < 1) return nullptr;
-  LineNode* node = ListHead->next;
-  for (int k = 1; k < number && node != nullptr; ++k) node = node->next;
-  return node;
+LineNode* KeptLineNow(const KeptLine& kept) {
+  return kept.document == DocumentsFreed ? kept.line : nullptr;
 }

@@ -7,8 +7,12 @@ struct LineNode;
 void LoadDocument();
 void FreeDocument();
 
-// Positions in the loaded document that outlive its nodes: the number of a line (1 for
-// the first; 0 for no line, or one that is not in the document), and the line of a
-// number (none when the document has no such line, which DrawPage takes as its first).
-int LineNumberOf(const LineNode* line);
-LineNode* LineAt(int number);
+// A line of the loaded document kept by a screen across calls that may replace the
+// document: it gives the line back while that document is loaded, and none (which
+// DrawPage takes as the first line) once the document has been freed.
+struct KeptLine {
+  LineNode* line;
+  int document;  // DocumentsFreed when the line was kept
+};
+KeptLine KeepLine(LineNode* line);
+LineNode* KeptLineNow(const KeptLine& kept);

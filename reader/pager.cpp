@@ -19,19 +19,10 @@ struct Pager {
   bool leaving = false;
 };
 
-bool NotAtFirstLine(const Pager&);
-bool NotAtLastLine(const Pager&);
-void HomeKey(Pager&);
-void PageUpKey(Pager&);
-void PageDownKey(Pager&);
-void EndKey(Pager&);
-void UpKey(Pager&);
-void DownKey(Pager&);
-void ExitKey(Pager&);
-void EscKey(Pager&);
-void IndexKey(Pager&);
-void StudyKey(Pager&);
-void WriteKey(Pager&);
+// The conditions and actions of the table, defined below it.
+KeyRow<Pager>::Condition NotAtFirstLine, NotAtLastLine;
+KeyRow<Pager>::Action HomeKey, PageUpKey, PageDownKey, EndKey, UpKey, DownKey, ExitKey, EscKey,
+    IndexKey, StudyKey, WriteKey;
 
 // The pager's keys (letters upper-cased). A key that cannot move the page, and any key
 // not listed, is refused with ErrorBeep.

@@ -191,29 +191,22 @@ TEST_F(DocumentTest, FreeDocumentReleasesTheWholeList) {
   EXPECT_EQ(Lines()[0], "c");
 }
 
-TEST_F(DocumentTest, LineNumbersAndTheLinesTheyName) {
-  std::vector<std::string> file;
-  for (int i = 1; i <= 30; ++i) file.push_back(" line " + std::to_string(i));
-  LoadGenesis(DosLines(file));
-  for (int number : {1, 2, 17, 29, 30}) {
-    LineNode* line = LineAt(number);
-    ASSERT_NE(line, nullptr) << number;
-    EXPECT_EQ(line->text, "line " + std::to_string(number));
-    EXPECT_EQ(LineNumberOf(line), number);
-  }
-  for (int number : {0, -1, 31, 1000}) EXPECT_EQ(LineAt(number), nullptr) << number;
-  EXPECT_EQ(LineNumberOf(nullptr), 0);
-  EXPECT_EQ(LineNumberOf(ListHead), 0);  // the head holds no line
-  LineNode stranger;
-  EXPECT_EQ(LineNumberOf(&stranger), 0);
-  // A number taken before the document was replaced names a line of the new one.
-  const int kept = LineNumberOf(LineAt(12));
-  LoadGenesis(DosLines(file));
-  ASSERT_NE(LineAt(kept), nullptr);
-  EXPECT_EQ(LineAt(kept)->text, "line 12");
+TEST_F(DocumentTest, AKeptLineLastsAsLongAsItsDocument) {
+  LoadGenesis(DosLines({" a", " b", " c"}));
+  LineNode* second = ListHead->next->next;
+  const KeptLine kept = KeepLine(second);
+  EXPECT_EQ(KeptLineNow(kept), second);
+  EXPECT_EQ(KeptLineNow(KeepLine(nullptr)), nullptr);
+  // Loading on top of the document frees it too.
+  CurrentBook = 1;
+  LoadDocument();
+  EXPECT_EQ(KeptLineNow(kept), nullptr);
+  const KeptLine again = KeepLine(ListHead->next);
   FreeDocument();
-  EXPECT_EQ(LineAt(1), nullptr);
-  EXPECT_EQ(LineNumberOf(nullptr), 0);
+  EXPECT_EQ(KeptLineNow(again), nullptr);
+  LoadGenesis(DosLines({" d"}));
+  EXPECT_EQ(KeptLineNow(again), nullptr);
+  EXPECT_EQ(KeptLineNow(kept), nullptr);
 }
 
 // --- DrawPage on a page start near the end of the document --------------------------
