@@ -4,27 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
-#include "console/headless.h"
-#include "shell/globals.h"
+#include "support/scenario.h"
 
 namespace {
 
-class KeyTableTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ResetGlobals();
-    con = std::make_unique<HeadlessConsole>();
-    UseBackend(con.get());
-  }
-  void TearDown() override { UseBackend(nullptr); }
-
-  std::unique_ptr<HeadlessConsole> con;
-};
+// The scenario fixture for its headless console: keys to read and tones to hear.
+class KeyTableTest : public ScenarioTest {};
 
 TEST_F(KeyTableTest, WholeKeysAndCommandKeys) {
   struct Case {
