@@ -4,9 +4,21 @@
 
 #include <string_view>
 
+struct LineNode;
+
 void LoadDocument();
 void FreeDocument();
 // The list part of a load: LineList built from one file of the document format (a
 // marker column first on every line), without the title screen and message and without
 // touching the document's identity, which is the caller's. The old list must be freed.
 void ReadDocumentFile(std::string_view path);
+
+// A line of the loaded document kept by a screen across calls that may replace the
+// document: it gives the line back while that document is loaded, and none (which
+// DrawPage takes as the first line) once the document has been freed.
+struct KeptLine {
+  LineNode* line;
+  int document;  // DocumentsFreed when the line was kept
+};
+KeptLine KeepLine(LineNode* line);
+LineNode* KeptLineNow(const KeptLine& kept);
