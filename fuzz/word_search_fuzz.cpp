@@ -1,0 +1,55 @@
+// Arbitrary text as a word search and a verse (the search on the first line, the verse
+// after it): the search's words must be plain lower-case words, a verse made of the
+// search's own words must answer a search with nothing excluded, and neither the case of
+// the verse nor that of the search may change the answer.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "fuzz/fuzz_support.h"
+#include "fuzz/targets.h"
+#include "navigation/word_search.h"
+
+namespace {
+
+std::string Upper(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+}  // namespace
+
+int fuzz::FuzzWordSearch(const uint8_t* data, size_t size) {
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  const size_t newline = input.find('\n');
+  const std::string search = input.substr(0, newline);
+  const std::string verse =
+      newline == std::string::npos ? std::string() : input.substr(newline + 1);
+  SearchQuery query;
+  if (!ParseSearch(search, query)) return 0;
+  bool excludes = false;
+  std::string own;
+  for (const SearchTerm& term : query.terms) {
+    if (term.words.empty()) fuzz::Fail("a term without words");
+    excludes = excludes || term.excluded;
+    for (const SearchWord& word : term.words) {
+      if (word.text.empty()) fuzz::Fail("an empty word");
+      for (char c : word.text)
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+          fuzz::Fail("a word that is not lower-case letters and digits: " + word.text);
+      if (!term.excluded) own += word.text + " ";
+    }
+    if (!term.excluded) own += "; ";
+  }
+  if (query.first.book < 1 || query.last.book > 66) fuzz::Fail("a range outside the Bible");
+  if (!excludes && !VerseMatches(query, own)) fuzz::Fail("its own words do not answer: " + own);
+
+  const bool answers = VerseMatches(query, verse);
+  if (VerseMatches(query, Upper(verse)) != answers)
+    fuzz::Fail("the verse's case changed the answer");
+  SearchQuery upper;
+  if (!ParseSearch(Upper(search), upper) || VerseMatches(upper, verse) != answers)
+    fuzz::Fail("the search's case changed the answer");
+  return 0;
+}
