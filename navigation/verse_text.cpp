@@ -61,13 +61,25 @@ void SplitWords(std::string_view text, std::string& lowered, std::vector<std::st
   }
 }
 
+int OpenRegularFile(const std::string& hostPath) {
+  if (hostPath.empty()) return -1;
+  const int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return -1;
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 bool ReadBookFile(int book, std::string& bytes) {
   bytes.clear();
   const std::string& code = BookAt(book).code;
   if (code.empty()) return false;
   const std::string path = HostPath("kjv\\" + code + ".txt");
   if (path.empty()) return false;
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = OpenRegularFile(path);
   if (fd < 0) return false;
   struct stat info;
   size_t size = fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;

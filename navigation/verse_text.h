@@ -11,6 +11,11 @@
 
 #include "navigation/word_search.h"
 
+// Opens a host path for reading when it is a regular file; -1 otherwise. A named pipe or
+// a device put where a data file belongs must not hold the search up, so the open does
+// not wait and anything but a regular file is closed again at once.
+int OpenRegularFile(const std::string& hostPath);
+
 // The book file of book 1..66 ("kjv\CODE.txt"), whole, cut at a Ctrl-Z, into bytes
 // (whose memory is reused); false when it cannot be read or is empty.
 bool ReadBookFile(int book, std::string& bytes);

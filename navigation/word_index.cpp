@@ -12,6 +12,11 @@
 //
 // A search reads the head, the verse table and the word table (some 400 KiB for the
 // whole Bible) and then only the postings of its own words.
+//
+// The book files are data that only `make data` writes, and it writes the index after
+// them. A book whose size differs from the one recorded, or whose verse does not start
+// where the index says, makes the search read the books instead; an edit by hand that
+// keeps a book's size and its verses' places is not noticed (make data mends it).
 #include "navigation/word_index.h"
 
 #include <fcntl.h>
@@ -91,7 +96,7 @@ struct OpenIndex {
 bool Open(OpenIndex& index) {
   const std::string path = HostPath(kWordIndexFile);
   if (path.empty()) return false;
-  index.fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  index.fd = OpenRegularFile(path);
   if (index.fd < 0) return false;
   if (!ReadAt(index.fd, index.head, kHeadSize, 0) || memcmp(index.head.data(), kMagic, 8) != 0)
     return false;

@@ -254,7 +254,7 @@ bool SearchCandidates(const SearchQuery& query, const std::vector<IndexedVerse>&
       openBook = v.book;
       const std::string& code = BookAt(v.book).code;
       const std::string path = code.empty() ? std::string() : HostPath("kjv\\" + code + ".txt");
-      fd = path.empty() ? -1 : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      fd = OpenRegularFile(path);
       struct stat info;
       if (fd < 0 || fstat(fd, &info) != 0 ||
           static_cast<unsigned long>(info.st_size) != v.bookSize) {

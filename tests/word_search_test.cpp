@@ -3,6 +3,7 @@
 #include "navigation/word_search.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -190,6 +191,13 @@ TEST_F(WordSearchFiles, OnlyExcludedWordsFindEveryOtherVerse) {
 
 TEST_F(WordSearchFiles, AMissingBookFileIsPassedOver) {
   Remove("kjv/JER.txt");
+  EXPECT_EQ(Refs("water"), (std::vector<std::string>{"JOH 4:10", "JOH 7:38"}));
+}
+
+TEST_F(WordSearchFiles, ABookThatIsNoRegularFileIsPassedOver) {
+  // A named pipe in a book's place: opening it must not wait for a writer.
+  Remove("kjv/JER.txt");
+  ASSERT_EQ(mkfifo(Path("kjv/JER.txt").c_str(), 0644), 0);
   EXPECT_EQ(Refs("water"), (std::vector<std::string>{"JOH 4:10", "JOH 7:38"}));
 }
 
