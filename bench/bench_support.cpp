@@ -100,12 +100,14 @@ BookFacts ReadBookFacts(const std::string& dataDir) {
   return facts;
 }
 
-std::chrono::nanoseconds RunPeer(const std::vector<std::string>& argv, const std::string& outFile) {
+std::chrono::nanoseconds RunPeer(const std::vector<std::string>& argv, const std::string& outFile,
+                                 const std::string& inFile) {
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid < 0) Fail("fork failed");
   if (pid == 0) {
     if (!std::freopen(outFile.c_str(), "w", stdout)) _exit(126);
+    if (!inFile.empty() && !std::freopen(inFile.c_str(), "r", stdin)) _exit(126);
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);

@@ -27,9 +27,11 @@ struct BookFacts {
 };
 BookFacts ReadBookFacts(const std::string& dataDir);
 
-// Runs a command with its standard output sent to a file (or /dev/null) and returns its
-// wall time from fork to its end. Exits the benchmark when the command fails.
-std::chrono::nanoseconds RunPeer(const std::vector<std::string>& argv, const std::string& outFile);
+// Runs a command with its standard output sent to a file (or /dev/null), and its standard
+// input from a file when one is named, and returns its wall time from fork to its end.
+// Exits the benchmark when the command fails.
+std::chrono::nanoseconds RunPeer(const std::vector<std::string>& argv, const std::string& outFile,
+                                 const std::string& inFile = {});
 
 double Median(std::vector<double> values);
 double Milliseconds(std::chrono::nanoseconds d);

@@ -10,8 +10,6 @@
 //
 // 9 times `sorvel --find love --count` against `grep -c -i -w love` over the same files,
 // both as commands from fork to exit.
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,30 +44,6 @@ std::vector<std::string> BookFiles(const std::string& dir) {
   std::sort(files.begin(), files.end());
   if (files.size() != 66) Fail("expected 66 book files in " + dir + "/kjv");
   return files;
-}
-
-// A command with its standard input from a file and its output to another; the wall
-// time from fork to its end.
-std::chrono::nanoseconds RunWithInput(const std::vector<std::string>& argv, const std::string& in,
-                                      const std::string& out) {
-  const auto start = Clock::now();
-  const pid_t pid = fork();
-  if (pid < 0) Fail("fork failed");
-  if (pid == 0) {
-    const int i = open(in.c_str(), O_RDONLY);
-    const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (i < 0 || o < 0 || dup2(i, 0) < 0 || dup2(o, 1) < 0) _exit(126);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  const auto took = Clock::now() - start;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail(argv[0] + " failed");
-  return took;
 }
 
 // One session: the first page of Psalms, F, "faith", then the Enter timed to the bar.
@@ -112,12 +86,12 @@ void RunFindJobs(const BenchPaths& paths) {
 
   // One of each first, not counted: programs and files into the cache.
   TimeFindInPager(paths, dir);
-  RunWithInput({"bible"}, commands, "/dev/null");
+  RunPeer({"bible"}, "/dev/null", commands);
   RunPeer(grepFaith, "/dev/null");
   std::vector<double> pager, bible, grep;
   for (int i = 0; i < kSessions; ++i) {
     pager.push_back(TimeFindInPager(paths, dir));
-    bible.push_back(Milliseconds(RunWithInput({"bible"}, commands, "/dev/null")));
+    bible.push_back(Milliseconds(RunPeer({"bible"}, "/dev/null", commands)));
     grep.push_back(Milliseconds(RunPeer(grepFaith, "/dev/null")));
   }
   Report("7 F faith, Enter to results on screen", Median(pager), "bible ??faith ?view",

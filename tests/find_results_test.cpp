@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,21 @@ TEST_F(FindResultsTest, NothingFoundBlinksBeepsAndBringsThePageBack) {
   EXPECT_EQ(Row(25).find("Find"), std::string::npos);
   EXPECT_EQ(DocPath, "kjv\\GEN.txt");
   EXPECT_FALSE(Has(std::string(kResultsFile)));
+}
+
+TEST_F(FindResultsTest, AResultsFileThatCannotBeWrittenIsToldAndThePageStays) {
+  // A directory in the results file's place: it cannot be created as a file.
+  std::filesystem::create_directory(Path(std::string(kResultsFile)));
+  RunToPrompt("Fwater<Enter>");
+  ASSERT_FALSE(watch->pausedRow25.empty());
+  const std::string told = TrimRight(watch->pausedRow25.back());
+  EXPECT_NE(told.find("*** "), std::string::npos) << told;
+  EXPECT_EQ(told.find("NOT FOUND"), std::string::npos) << told;
+  EXPECT_EQ(con->ErrorBeeps(), 1);
+  EXPECT_EQ(Row(1), " Sorvel \x03 KJV \x03 Genesis");
+  EXPECT_TRUE(std::filesystem::is_directory(Path(std::string(kResultsFile))));
+  // Nothing was found to keep.
+  EXPECT_TRUE(LastFoundRefs.empty());
 }
 
 TEST_F(FindResultsTest, TextsThatAskForNothingFindNothing) {
