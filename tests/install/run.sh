@@ -130,6 +130,9 @@ found=$(HOME="$WORK/homefind" "$BIN" --find '"living water"' 2>&1)
 echo "$found" | grep -q '^John 7:38 He that believeth on me' || fail "--find printed '$found'"
 count=$(HOME="$WORK/homefind" "$BIN" --find faith --count 2>&1)
 [ "$count" = 231 ] || fail "--find faith --count printed '$count', not 231"
+# Words led by "-" belong to the search, not to the command's options.
+count=$(HOME="$WORK/homefind" "$BIN" --find water -living --count 2>&1)
+[ "$count" = 356 ] || fail "--find water -living --count printed '$count', not 356"
 HOME="$WORK/homefind" "$BIN" --find zqzqzq > "$WORK/out" 2>&1
 code=$?
 [ $code -eq 1 ] || fail "--find of an unknown word gave exit code $code, not 1"
