@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "console/file_services.h"
 #include "console/helpers.h"
+#include "navigation/book_typing.h"
 #include "shell/globals.h"
 #include "shell/startup.h"
 
@@ -115,6 +116,7 @@ int BookPicker(int book) {
   WriteText("\x18\x19 PgUp/Down, Home/End, Enter=Load, Esc, Alt-X");
   DrawBookGrid(selection);
   HideCursor();
+  BookTyping typing;
   for (;;) {
     const int key = GetKey();
     if (key == 0) {
@@ -125,6 +127,8 @@ int BookPicker(int book) {
       return selection;
     } else if (key == 27) {
       return 0;
+    } else if (TypeToPick(typing, key, NowMs(), selection)) {
+      DrawBookGrid(selection);
     }
   }
 }
