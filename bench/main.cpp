@@ -1,4 +1,4 @@
-// The benchmark runner behind `make bench`: sorvel_bench DATA_DIR SORVEL runs the six
+// The benchmark runner behind `make bench`: sorvel_bench DATA_DIR SORVEL runs the
 // jobs against their peers and prints one line per figure, after a line naming the
 // machine the figures come from.
 #include <unistd.h>
@@ -38,5 +38,6 @@ int main(int argc, char** argv) {
   const PeakMemory memory = RunTerminalJobs(paths);
   RunIndexJob(paths);
   ReportPeakMemory(memory);
+  RunReferenceJobs(paths);
   return 0;
 }
