@@ -47,7 +47,7 @@ bool BetweenVerses(const std::string& text) {
 // True when the document shown is book `book` itself, not the users' guide that stands
 // in for it when its file is missing (on a first run, too).
 bool ShowsBook(int book) {
-  return CurrentBook == book && DocPath == "kjv\\" + BookAt(book).code + ".txt";
+  return CurrentBook == book && !UsersGuideStandsIn();
 }
 
 // Everything the loader and the pager keep about the document shown.
@@ -117,7 +117,7 @@ LineNode* LoadAndFind(const BibleRef& ref) {
   ClearWindow();
   LoadDocument();
   // A book whose file is missing loads the users' guide instead, which has no verses.
-  LineNode* line = ShowsBook(ref.book) ? FindVerseLine(ref) : nullptr;
+  LineNode* line = UsersGuideStandsIn() ? nullptr : FindVerseLine(ref);
   if (line == nullptr) {
     FreeDocument();
     RestoreState(old);

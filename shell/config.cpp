@@ -16,6 +16,7 @@
 
 #include "console/file_services.h"
 #include "console/helpers.h"
+#include "reader/document.h"
 #include "reader/pager.h"
 #include "shell/globals.h"
 
@@ -57,7 +58,7 @@ int LineNumberValue(const std::string& value) {
 // The line to record: the top row's, unless the users' guide stands in for a document
 // that was missing, whose lines are no lines of the document the next start opens.
 int LineToRecord() {
-  return DocPath == "sorvel.doc" ? 1 : TopLineNumber();
+  return UsersGuideStandsIn() ? 1 : TopLineNumber();
 }
 
 void ApplySetting(const std::string& upper) {
