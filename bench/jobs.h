@@ -9,8 +9,12 @@
 void RunGuideJobs(const BenchPaths& paths, const BookFacts& facts);
 
 // 5: the index jump from Genesis 1:1 to a topic whose first entry is in Revelation,
-// in-process: time and bytes read, against reading that book once.
+// in-process: time and bytes read, against the book picker loading that book.
 void RunIndexJob(const BenchPaths& paths);
+
+// 7 and 8: G in the pager from Genesis 1:1 to Revelation 22:21 against the book picker
+// loading Revelation, in-process; `sorvel jn3:16` into a pipe against `bible -f jn3:16`.
+void RunReferenceJobs(const BenchPaths& paths);
 
 // 3, 4 and 6: the program in an 80x25 pty against `less` on the same book file: start to
 // the first complete page and bytes per key for Down, PgDn and End are reported at once;
@@ -22,7 +26,7 @@ struct PeakMemory {
 PeakMemory RunTerminalJobs(const BenchPaths& paths);
 void ReportPeakMemory(const PeakMemory& m);
 
-// 7, 8 and 9: the word search, F in the pager against Debian's `bible` and GNU grep, and
+// 9, 10 and 11: the word search, F in the pager against Debian's `bible` and GNU grep, and
 // `sorvel --find love --count` against `grep -c`.
 void RunFindJobs(const BenchPaths& paths);
 

@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
   const PeakMemory memory = RunTerminalJobs(paths);
   RunIndexJob(paths);
   ReportPeakMemory(memory);
+  RunReferenceJobs(paths);
   RunFindJobs(paths);
   return 0;
 }

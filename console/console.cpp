@@ -4,6 +4,7 @@
 // before the program waits (for a key or for time), and supplies keys, tones and time.
 #include "console/console.h"
 
+#include <chrono>
 #include <stdexcept>
 
 #include "console/key_table.h"
@@ -225,6 +226,16 @@ void WaitForEnter() {
       ++echoed;
     }
   }
+}
+
+int64_t ConsoleBackend::ClockMs() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+int64_t NowMs() {
+  return Backend().ClockMs();
 }
 
 void StartTone(int hz) {

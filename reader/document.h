@@ -12,6 +12,9 @@ void FreeDocument();
 // marker column first on every line), without the title screen and message and without
 // touching the document's identity, which is the caller's. The old list must be freed.
 void ReadDocumentFile(std::string_view path);
+// True while the users' guide is loaded in place of the document LastFileRead names (a
+// first run, or a missing file): its lines are no lines of that document.
+bool UsersGuideStandsIn();
 
 // A line of the loaded document kept by a screen across calls that may replace the
 // document: it gives the line back while that document is loaded, and none (which

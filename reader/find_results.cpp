@@ -114,7 +114,7 @@ bool ShowSearchResults(std::string_view text) {
   LastFoundSearch = std::string(text);
   LastFoundRefs = GuideLines(found);
   // Results shown over results still stand for the document read before the first.
-  if (DocPath != kResultsFile) LineBeforeSearch = DocPath == "sorvel.doc" ? 1 : TopLineNumber();
+  if (DocPath != kResultsFile) LineBeforeSearch = UsersGuideStandsIn() ? 1 : TopLineNumber();
   FreeDocument();
   ReadDocumentFile(kResultsFile);
   DocPath = std::string(kResultsFile);

@@ -44,6 +44,12 @@ bool BetweenVerses(const std::string& text) {
   return text.empty() || text[0] == ' ' || text[0] == '\xFF';
 }
 
+// True when the document shown is book `book` itself, not the users' guide that stands
+// in for it when its file is missing (on a first run, too).
+bool ShowsBook(int book) {
+  return CurrentBook == book && !UsersGuideStandsIn();
+}
+
 // Everything the loader and the pager keep about the document shown.
 struct DocumentState {
   LineNode* head;
@@ -111,8 +117,7 @@ LineNode* LoadAndFind(const BibleRef& ref) {
   ClearWindow();
   LoadDocument();
   // A book whose file is missing loads the users' guide instead, which has no verses.
-  const bool loaded = DocPath == "kjv\\" + BookAt(ref.book).code + ".txt";
-  LineNode* line = loaded ? FindVerseLine(ref) : nullptr;
+  LineNode* line = UsersGuideStandsIn() ? nullptr : FindVerseLine(ref);
   if (line == nullptr) {
     FreeDocument();
     RestoreState(old);
@@ -177,7 +182,7 @@ void GoToReference() {
   BibleRef ref{};
   LineNode* line = nullptr;
   if (ParseReference(answer, ref))
-    line = ref.book == CurrentBook ? FindVerseLine(ref) : LoadAndFind(ref);
+    line = ShowsBook(ref.book) ? FindVerseLine(ref) : LoadAndFind(ref);
   if (line != nullptr) {
     PageStart = line;
     return;

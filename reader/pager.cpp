@@ -8,6 +8,7 @@
 #include "console/key_table.h"
 #include "guides/guide_list.h"
 #include "navigation/term_picker.h"
+#include "reader/document.h"
 #include "reader/export.h"
 #include "reader/find_results.h"
 #include "reader/goto.h"
@@ -205,9 +206,10 @@ void DrawPage() {
 namespace {
 
 // The first page of a run opens where the last run left the reader (LastLineRead), when
-// the document has that line; every later entry starts at the first line.
+// the document has that line; every later entry starts at the first line. The users'
+// guide standing in for a missing document opens at its own first line.
 LineNode* StartingLine() {
-  const int wanted = LastLineRead;
+  const int wanted = UsersGuideStandsIn() ? 0 : LastLineRead;
   LastLineRead = 0;
   LineNode* node = FirstLine();
   for (int n = 1; n < wanted && node != nullptr; ++n) node = node->next;

@@ -16,6 +16,7 @@
 
 #include "console/file_services.h"
 #include "console/helpers.h"
+#include "reader/document.h"
 #include "reader/find_results.h"
 #include "reader/pager.h"
 #include "shell/globals.h"
@@ -60,7 +61,7 @@ int LineNumberValue(const std::string& value) {
 // the results of a word search stand in for the document read before it.
 int LineToRecord() {
   if (DocPath == kResultsFile) return LineBeforeSearch;
-  return DocPath == "sorvel.doc" ? 1 : TopLineNumber();
+  return UsersGuideStandsIn() ? 1 : TopLineNumber();
 }
 
 void ApplySetting(const std::string& upper) {

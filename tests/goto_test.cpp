@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -127,6 +130,22 @@ TEST_F(GoToTest, TheLastVerseOfTheBibleStandsAloneOnAShortPage) {
   EXPECT_EQ(Row(2), Verse("REV 1:29")) << "Up brings the line before it";
 }
 
+// The real Genesis and Revelation of the built data directory.
+TEST_F(GoToTest, TheRealLastVerseOfTheBible) {
+  const std::filesystem::path data = std::filesystem::path(SORVEL_BUILD_DIR) / "data";
+  ASSERT_TRUE(std::filesystem::exists(data / "kjv" / "REV.txt")) << "build the data directory";
+  for (const char* name : {"sorvel.bkl", "kjv/GEN.txt", "kjv/REV.txt"}) {
+    std::ifstream in(data / name, std::ios::binary);
+    Put(name, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  }
+  RunToPrompt("Grev 22:21<Enter>");
+  EXPECT_EQ(Row(1), " Sorvel \x03 KJV \x03 Revelation");
+  EXPECT_EQ(Row(2).substr(0, 10), "REV 22:21 ");
+  EXPECT_EQ(Row(3), "") << "the last verse ends the book: a short page";
+  EXPECT_EQ(PageBottom, LastNode);
+  EXPECT_EQ(con->ErrorBeeps(), 0);
+}
+
 // The guide's lines once loaded: 1 header, 2 TOP OF FILE, 3 and 4 separators, 5 the
 // heading, 6 a separator, 7 EXO 1:7, 8 GEN 2:5, then GEN 1:1 to 1:20.
 class GoToFromGuide : public GoToTest {
@@ -189,6 +208,15 @@ INSTANTIATE_TEST_SUITE_P(Table, GoToRefusals,
                                            RefusalCase{"a verse another book lacks", "exo 1:23"},
                                            RefusalCase{"a book without its file",
                                                        "John 3:16<Enter>"}));
+
+TEST_F(GoToTest, FromTheUsersGuideOfAFirstRunTheBookItStandsInForIsLoaded) {
+  Remove("I_READ.DOC");
+  RunToPrompt("<Enter>Ggen 2:5<Enter>");
+  EXPECT_EQ(Row(1), " Sorvel \x03 KJV \x03 Genesis");
+  ExpectTopRows({"GEN 2:5", "GEN 2:6"});
+  EXPECT_EQ(DocPath, "kjv\\GEN.txt");
+  EXPECT_FALSE(Refused());
+}
 
 TEST_F(GoToTest, EscOrAnEmptyAnswerBringsThePageBackAtOnce) {
   for (const char* keys : {"<PgDn><Down>Gexo 2:1<Esc>", "<PgDn><Down>G <Enter>"}) {

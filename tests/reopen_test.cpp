@@ -139,9 +139,12 @@ TEST_F(ReopenTest, ACompiledGuideReopensAtItsLineToo) {
   EXPECT_EQ(Row(2), GenesisLine(3)) << "line 6: header, TOP OF FILE, a separator, then 1:1";
 }
 
-TEST_F(ReopenTest, TheUsersGuideInPlaceOfAMissingBookRecordsTheFirstLine) {
+TEST_F(ReopenTest, TheUsersGuideInPlaceOfAMissingBookOpensAndRecordsItsFirstLine) {
   PutConfigLines({"Last_Line_Read = 9"});
   Remove("kjv/GEN.txt");
+  RunToPrompt("<Enter>");
+  EXPECT_EQ(Row(2), "Users guide line 1") << "the guide opens at its own first line";
+  NextRun();
   EXPECT_EQ(Run("<Enter><PgDn><Alt-X>"), 0);
   EXPECT_NE(Get("sorvel.cfg").find("\r\nLast_Line_Read = 1\r\n"), std::string::npos)
       << "its lines are no lines of Genesis, which the next start opens";
