@@ -28,9 +28,16 @@ constexpr int kBarWidth = 79;
 // How long "*** NOT FOUND ***" stays before the page comes back.
 constexpr int kNotFoundMs = 1500;
 
+// The first and last line: the search and the number of verses found. A row shows 79
+// characters (the marker column aside), so a long search loses the program's name and
+// then the leading blanks rather than the end of the line.
 std::string Heading(std::string_view text, size_t count) {
-  return "     [Sorvel Find: " + std::string(text) + " -- " + std::to_string(count) +
-         (count == 1 ? " verse found]" : " verses found]");
+  const std::string tail =
+      " -- " + std::to_string(count) + (count == 1 ? " verse found]" : " verses found]");
+  std::string heading = "     [Sorvel Find: " + std::string(text) + tail;
+  if (heading.size() > 80) heading = "     [Find: " + std::string(text) + tail;
+  if (heading.size() > 80) heading = " [Find: " + std::string(text) + tail;
+  return heading;
 }
 
 // The guide lines that bring the same verses back: one reference each, a run of

@@ -97,6 +97,17 @@ TEST_F(FindResultsTest, OneVerseFoundIsSaidSo) {
   EXPECT_EQ(Row(2), "    [Sorvel Find: samaria -- 1 verse found]");
 }
 
+TEST_F(FindResultsTest, ALongSearchKeepsTheEndOfItsHeading) {
+  // 40 characters, the most the field takes, finding 1000 verses: with the program's name
+  // the heading would run past the row's 79 characters.
+  Put("kjv/PSA.txt", BookFile("PSA", {1000}));
+  const std::string search = "text -zebra -lions -ox -goat -ass in psa";
+  ASSERT_EQ(search.size(), 40u);
+  RunToPrompt("F" + search + "<Enter>");
+  EXPECT_EQ(Row(2), "    [Find: " + search + " -- 1000 verses found]");
+  EXPECT_EQ(Row(3), "    TOP OF FILE");
+}
+
 TEST_F(FindResultsTest, EveryFindKeyOpensThePrompt) {
   for (const char* key : {"F", "f", "/"}) {
     Fresh();
