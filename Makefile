@@ -101,6 +101,25 @@ uninstall:
 	rm -f "$(DESTDIR)$(PREFIX)/bin/sorvel" "$(DESTDIR)$(PREFIX)/share/man/man1/sorvel.1"
 	rm -rf "$(DESTDIR)$(PREFIX)/libexec/sorvel" "$(DESTDIR)$(PREFIX)/share/sorvel"
 
+# The Debian package (debian/): `make deb` builds it from a copy of the checkout's files in
+# build/deb/sorvel, as dpkg-buildpackage would from a clean checkout, and checks it with
+# lintian. The package lands in build/deb/.
+DEB := build/deb
+DEB_PACKAGES := $(RUN_PACKAGES) debhelper dpkg-dev lintian
+
+.PHONY: deb deb-packages
+
+deb-packages:
+	@$(PACKAGE_CHECK) "make deb" $(DEB_PACKAGES)
+
+deb: deb-packages
+	@rm -rf $(DEB) && mkdir -p $(DEB)/sorvel
+	@git ls-files -co --exclude-standard -z | xargs -0 tar cf - | tar xf - -C $(DEB)/sorvel
+	@cd $(DEB)/sorvel && DEB_BUILD_OPTIONS="parallel=$(JOBS)" dpkg-buildpackage -us -uc -b \
+	  > ../build.log 2>&1 || { tail -n 40 ../build.log; echo "make deb: FAILED (log: $(DEB)/build.log)"; exit 1; }
+	@lintian --fail-on error $(DEB)/*.changes
+	@ls $(DEB)/*.deb
+
 # The fuzz targets (fuzz/): a clang build in build/fuzz. `make test` runs each target on a
 # bounded, seeded number of inputs from its committed corpus; `make fuzz` runs them all at
 # once until stopped (or for FUZZ_SECONDS each), keeping what they find in build/fuzz.
