@@ -104,6 +104,7 @@ fingerprint "$TEMPLATE" > "$WORK/template.before"
 # ---- The launcher's arguments ----
 version=$("$BIN" --version 2>&1)
 [ $? -eq 0 ] && echo "$version" | grep -q '^sorvel [0-9]' || fail "--version printed '$version'"
+echo "$version" | grep -q '^MIT License' || fail "--version does not name the licence: '$version'"
 "$BIN" --help 2>&1 | grep -q '^Usage: sorvel' || fail "--help shows no usage"
 HOME="$WORK/home0" "$BIN" --bogus > "$WORK/out" 2> "$WORK/err"
 code=$?
