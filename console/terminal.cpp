@@ -24,6 +24,7 @@
 
 #include "console/ansi_output.h"
 #include "console/key_decoder.h"
+#include "console/locale_charset.h"
 
 namespace {
 
@@ -175,10 +176,11 @@ constexpr int kDefaultBellMs = 100;
 
 class TerminalConsole : public ConsoleBackend {
  public:
-  explicit TerminalConsole(const std::string& term)
+  TerminalConsole(const std::string& term, const TerminalCharset& charset)
       : linuxConsole_(term == "linux"),
         monochrome_(term.find("-mono") != std::string::npos || EndsWith(term, "-m")),
-        renderer_(linuxConsole_) {
+        renderer_(linuxConsole_, charset.utf8) {
+    if (!charset.utf8) decoder_.UseSingleByteCodeset(charset.typedHigh);
     rawTermios = MakeRaw(savedTermios);
     signalRestore = linuxConsole_ ? kLinuxSignalRestore : kSignalRestore;
     signalRestoreSize = std::strlen(signalRestore);
@@ -338,6 +340,16 @@ class TerminalConsole : public ConsoleBackend {
 }  // namespace
 
 std::unique_ptr<ConsoleBackend> OpenTerminalConsole(std::string& why) {
+  // A terminal without a name, or one that says it is dumb (an editor's shell buffer, a
+  // serial line left unset), cannot be drawn on; told before anything is changed.
+  const std::string term = TermName();
+  if (term.empty() || term == "dumb") {
+    why = std::string(term.empty() ? "TERM is not set"
+                                   : "TERM=dumb names a terminal that cannot move the cursor") +
+          "; Sorvel needs a terminal that can move the cursor, such as xterm, screen, tmux "
+          "or the Linux console, with TERM set to its name";
+    return nullptr;
+  }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     why = "standard input and output must be a terminal";
     return nullptr;
@@ -360,5 +372,5 @@ std::unique_ptr<ConsoleBackend> OpenTerminalConsole(std::string& why) {
       fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
   }
-  return std::make_unique<TerminalConsole>(TermName());
+  return std::make_unique<TerminalConsole>(term, CharsetFromLocale());
 }

@@ -1,0 +1,165 @@
+// A terminal in a codeset other than UTF-8: the locale read, the line-drawing characters
+// and ASCII stand-ins chosen, the renderer's bytes all below 128 with the VT100
+// line-drawing set around the box lines, and typed bytes read in the codeset.
+#include "console/locale_charset.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/ansi_output.h"
+#include "console/key_decoder.h"
+
+namespace {
+
+TEST(LocaleCharsetTest, LineDrawingCharacters) {
+  struct Case {
+    int code;
+    char vt100;
+  };
+  const Case cases[] = {
+      {218, 'l'}, {191, 'k'}, {192, 'm'}, {217, 'j'}, {196, 'q'}, {179, 'x'}, {195, 't'},
+      {180, 'u'}, {194, 'w'}, {193, 'v'}, {197, 'n'}, {205, 'q'}, {186, 'x'}, {201, 'l'},
+      {188, 'j'}, {'A', 0},   {3, 0},     {24, 0},    {130, 0},   {255, 0},   {0, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Cp437LineDrawing(static_cast<uint8_t>(c.code)), c.vt100) << "code " << c.code;
+}
+
+TEST(LocaleCharsetTest, AsciiStandIns) {
+  struct Case {
+    int code;
+    char ascii;
+  };
+  const Case cases[] = {{24, '^'},  {25, 'v'},  {16, '>'},  {3, '*'},   {255, ' '}, {0, ' '},
+                        {'A', 'A'}, {'~', '~'}, {130, 'e'}, {128, 'C'}, {165, 'N'}, {154, 'U'},
+                        {225, 's'}, {219, '#'}, {158, '?'}, {127, '?'}};
+  for (const Case& c : cases)
+    EXPECT_EQ(Cp437AsciiStandIn(static_cast<uint8_t>(c.code)), c.ascii) << "code " << c.code;
+  for (int code = 0; code < 256; ++code) {
+    const char ch = Cp437AsciiStandIn(static_cast<uint8_t>(code));
+    EXPECT_TRUE(ch >= 32 && ch < 127) << "code " << code << " gives byte " << int(ch);
+  }
+}
+
+// A frame, a heart, the arrows, an accented letter and a bar's blank 255.
+ScreenModel Sample() {
+  ScreenModel m;
+  for (auto& row : m.cells)
+    for (Cell& c : row) c = Cell{' ', 0x0B};
+  const std::string top = "\xDA\xC4\xC4\xBF";
+  const std::string side = "\xB3  \xB3";
+  const std::string bottom = "\xC0\xC4\xC4\xD9";
+  const std::string text = "Sorvel \x03 KJV \x18\x19 caf\x82 \x10\xFF!";
+  const std::string* rows[] = {&top, &side, &bottom, &text};
+  for (int r = 0; r < 4; ++r)
+    for (size_t c = 0; c < rows[r]->size(); ++c)
+      m.cells[r + 2][c + 4].ch = static_cast<uint8_t>((*rows[r])[c]);
+  return m;
+}
+
+TEST(LocaleCharsetTest, SingleByteRendererSendsOnlyAsciiWithLineDrawing) {
+  AnsiRenderer r(false, false);
+  const std::string out = r.Render(Sample());
+  for (unsigned char b : out) ASSERT_LT(b, 128) << "byte " << int(b);
+  // The set stays selected across cursor moves between box cells.
+  EXPECT_NE(out.find("\e(0lqqk"), std::string::npos);
+  EXPECT_NE(out.find("\e(0mqqj"), std::string::npos) << out;
+  EXPECT_NE(out.find("Sorvel * KJV ^v cafe > !"), std::string::npos);
+  // Every switch to line drawing is followed by its way back, so the terminal is left in
+  // ASCII for the restore strings and the shell.
+  EXPECT_EQ(out.rfind("\e(0") < out.rfind("\e(B"), true);
+  size_t on = 0, off = 0;
+  for (size_t p = out.find("\e(0"); p != std::string::npos; p = out.find("\e(0", p + 1)) ++on;
+  for (size_t p = out.find("\e(B"); p != std::string::npos; p = out.find("\e(B", p + 1)) ++off;
+  EXPECT_EQ(on, off);
+}
+
+TEST(LocaleCharsetTest, Utf8RendererKeepsItsGlyphs) {
+  AnsiRenderer r;
+  const std::string out = r.Render(Sample());
+  EXPECT_EQ(out.find("\e(0"), std::string::npos);
+  EXPECT_NE(out.find("\u250C\u2500\u2500\u2510"), std::string::npos);
+  EXPECT_NE(out.find("Sorvel \u2665 KJV \u2191\u2193 caf\u00E9 \u25BA\u00A0!"), std::string::npos);
+}
+
+TEST(LocaleCharsetTest, TypedBytesOfASingleByteCodeset) {
+  std::array<uint8_t, 128> latin1{};
+  latin1[0xE9 - 0x80] = 130;  // e acute
+  latin1[0xFC - 0x80] = 129;  // u diaeresis
+  KeyDecoder d;
+  d.UseSingleByteCodeset(latin1);
+  std::vector<DosKey> keys;
+  // A byte with no CP437 code is dropped; an Esc before a byte is still the Esc key.
+  d.Feed("\xE9x\xFC\xA4\e\xE9", std::chrono::milliseconds(0), keys);
+  std::string shown;
+  for (const DosKey& k : keys) shown += std::to_string(k.code) + "/" + std::to_string(k.scan) + " ";
+  EXPECT_EQ(shown, "130/0 120/0 129/0 27/0 130/0 ");
+
+  // Without the codeset the same bytes are broken UTF-8 and give nothing but the x.
+  KeyDecoder utf8;
+  keys.clear();
+  utf8.Feed("\xE9x", std::chrono::milliseconds(0), keys);
+  utf8.Expire(std::chrono::milliseconds(1000), keys);
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_EQ(keys[0].code, 'x');
+}
+
+// Sets the locale variables for one case and puts them back after.
+class LocaleEnv {
+ public:
+  LocaleEnv(const char* lcAll, const char* lang) {
+    for (const char* v : kVars) {
+      const char* old = std::getenv(v);
+      saved_.push_back(old ? std::optional<std::string>(old) : std::nullopt);
+      unsetenv(v);
+    }
+    if (lcAll) setenv("LC_ALL", lcAll, 1);
+    if (lang) setenv("LANG", lang, 1);
+  }
+  ~LocaleEnv() {
+    for (size_t i = 0; i < std::size(kVars); ++i) {
+      if (saved_[i])
+        setenv(kVars[i], saved_[i]->c_str(), 1);
+      else
+        unsetenv(kVars[i]);
+    }
+  }
+
+ private:
+  static constexpr const char* kVars[] = {"LC_ALL", "LC_CTYPE", "LANG"};
+  std::vector<std::optional<std::string>> saved_;
+};
+
+TEST(LocaleCharsetTest, TheLocaleSaysWhichCharset) {
+  struct Case {
+    const char* lcAll;
+    const char* lang;
+    bool utf8;
+  };
+  const Case cases[] = {
+      {"C", nullptr, false},
+      {"POSIX", "C.UTF-8", false},  // LC_ALL wins over LANG
+      {"C.UTF-8", nullptr, true},
+      {nullptr, "C.UTF-8", true},
+      {nullptr, nullptr, false},
+      // Not installed here: the name says what the terminal speaks.
+      {"xx_XX.UTF-8", nullptr, true},
+      {"xx_XX.ISO-8859-1", nullptr, false},
+  };
+  for (const Case& c : cases) {
+    LocaleEnv env(c.lcAll, c.lang);
+    const TerminalCharset cs = CharsetFromLocale();
+    EXPECT_EQ(cs.utf8, c.utf8) << (c.lcAll ? c.lcAll : "-") << " " << (c.lang ? c.lang : "-")
+                               << " gave " << cs.codeset;
+    if (!cs.utf8) {
+      // Plain ASCII has nothing above 127 to type.
+      for (uint8_t code : cs.typedHigh) EXPECT_EQ(code, 0);
+    }
+  }
+}
+
+}  // namespace
