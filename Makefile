@@ -114,7 +114,11 @@ deb-packages:
 
 deb: deb-packages
 	@rm -rf $(DEB) && mkdir -p $(DEB)/sorvel
-	@git ls-files -co --exclude-standard -z | xargs -0 tar cf - | tar xf - -C $(DEB)/sorvel
+	@if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then \
+	  git ls-files -co --exclude-standard -z | xargs -0 tar cf - | tar xf - -C $(DEB)/sorvel; \
+	else \
+	  tar cf - --exclude=./build --exclude=./.git . | tar xf - -C $(DEB)/sorvel; \
+	fi
 	@cd $(DEB)/sorvel && DEB_BUILD_OPTIONS="parallel=$(JOBS)" dpkg-buildpackage -us -uc -b \
 	  > ../build.log 2>&1 || { tail -n 40 ../build.log; echo "make deb: FAILED (log: $(DEB)/build.log)"; exit 1; }
 	@lintian --fail-on error $(DEB)/*.changes
