@@ -113,11 +113,17 @@ void AnsiRenderer::Glyph(std::string& out, uint32_t visual) {
   if (utf8_) return AppendGlyph(out, visual);
   const uint8_t code = IsBlank(visual) ? ' ' : static_cast<uint8_t>(visual >> 8);
   const char line = Cp437LineDrawing(code);
-  if ((line != 0) != lineDrawing_) {
-    out += line != 0 ? kLineDrawingOn : kLineDrawingOff;
-    lineDrawing_ = line != 0;
+  const char ascii = line != 0 ? line : Cp437AsciiStandIn(code);
+  // The line-drawing set differs from ASCII only in 0x5F..0x7E, so blanks, digits and
+  // capitals between box lines need no switch back.
+  if (line != 0 && !lineDrawing_) {
+    out += kLineDrawingOn;
+    lineDrawing_ = true;
+  } else if (line == 0 && lineDrawing_ && ascii >= 0x5F) {
+    out += kLineDrawingOff;
+    lineDrawing_ = false;
   }
-  out += line != 0 ? line : Cp437AsciiStandIn(code);
+  out += ascii;
 }
 
 size_t AnsiRenderer::GlyphSize(uint32_t visual) const {

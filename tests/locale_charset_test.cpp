@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/ansi_output.h"
@@ -61,21 +62,98 @@ ScreenModel Sample() {
   return m;
 }
 
+// What a VT100 shows for the renderer's bytes, each row as UTF-8 with the line-drawing
+// characters as the box glyphs they are; only what the renderer sends is understood.
+class LineDrawingVt {
+ public:
+  void Feed(const std::string& s) {
+    for (size_t i = 0; i < s.size(); ++i) {
+      const char c = s[i];
+      if (c == '\e' && i + 1 < s.size() && s[i + 1] == '(') {
+        ASSERT_LT(i + 2, s.size());
+        ASSERT_TRUE(s[i + 2] == '0' || s[i + 2] == 'B') << "charset " << s[i + 2];
+        lineDrawing = s[i + 2] == '0';
+        i += 2;
+      } else if (c == '\e' && i + 1 < s.size() && s[i + 1] == '[') {
+        size_t j = i + 2;
+        std::string params;
+        while (j < s.size() && !(s[j] >= '@' && s[j] <= '~')) params += s[j++];
+        ASSERT_LT(j, s.size());
+        Csi(params, s[j]);
+        i = j;
+      } else if (c == '\r') {
+        col = 1;
+      } else {
+        ASSERT_GE(static_cast<unsigned char>(c), 32u);
+        ASSERT_LT(static_cast<unsigned char>(c), 127u);
+        Put(c);
+      }
+    }
+  }
+  std::string Row(int which) const {
+    std::string out;
+    for (const std::string& cell : cells[which - 1]) out += cell;
+    return out;
+  }
+  bool lineDrawing = false;
+
+ private:
+  void Csi(const std::string& params, char final) {
+    const int n = params.empty() ? 1 : std::atoi(params.c_str());
+    if (final == 'H') {
+      const size_t semi = params.find(';');
+      row = params.empty() ? 1 : std::atoi(params.c_str());
+      col = semi == std::string::npos ? 1 : std::atoi(params.c_str() + semi + 1);
+    } else if (final == 'C') {
+      col += n;
+    } else if (final == 'D') {
+      col -= n;
+    } else if (final == 'K') {
+      for (int c = col; c <= 80; ++c) cells[row - 1][c - 1] = " ";
+    } else if (final == 'J') {
+      for (auto& r : cells)
+        for (std::string& cell : r) cell = " ";
+    }
+  }
+  void Put(char c) {
+    static const std::pair<char, const char*> kGlyphs[] = {{'l', "\u250C"}, {'k', "\u2510"},
+                                                           {'m', "\u2514"}, {'j', "\u2518"},
+                                                           {'q', "\u2500"}, {'x', "\u2502"}};
+    std::string shown(1, c);
+    if (lineDrawing && c >= 0x5F) {
+      shown = "?";
+      for (const auto& g : kGlyphs)
+        if (g.first == c) shown = g.second;
+    }
+    cells[row - 1][col - 1] = shown;
+    if (col < 80) ++col;
+  }
+  std::string cells[25][80];
+  int row = 1, col = 1;
+};
+
 TEST(LocaleCharsetTest, SingleByteRendererSendsOnlyAsciiWithLineDrawing) {
   AnsiRenderer r(false, false);
-  const std::string out = r.Render(Sample());
+  ScreenModel m = Sample();
+  const std::string out = r.Render(m);
   for (unsigned char b : out) ASSERT_LT(b, 128) << "byte " << int(b);
-  // The set stays selected across cursor moves between box cells.
-  EXPECT_NE(out.find("\e(0lqqk"), std::string::npos);
-  EXPECT_NE(out.find("\e(0mqqj"), std::string::npos) << out;
-  EXPECT_NE(out.find("Sorvel * KJV ^v cafe > !"), std::string::npos);
-  // Every switch to line drawing is followed by its way back, so the terminal is left in
-  // ASCII for the restore strings and the shell.
-  EXPECT_EQ(out.rfind("\e(0") < out.rfind("\e(B"), true);
-  size_t on = 0, off = 0;
-  for (size_t p = out.find("\e(0"); p != std::string::npos; p = out.find("\e(0", p + 1)) ++on;
-  for (size_t p = out.find("\e(B"); p != std::string::npos; p = out.find("\e(B", p + 1)) ++off;
-  EXPECT_EQ(on, off);
+  LineDrawingVt vt;
+  vt.Feed(out);
+  const std::string pad(76 - 4, ' ');
+  EXPECT_EQ(vt.Row(3), "    \u250C\u2500\u2500\u2510" + pad);
+  EXPECT_EQ(vt.Row(4), "    \u2502  \u2502" + pad);
+  EXPECT_EQ(vt.Row(5), "    \u2514\u2500\u2500\u2518" + pad);
+  EXPECT_EQ(vt.Row(6), "    Sorvel * KJV ^v cafe > !" + std::string(80 - 28, ' '));
+  // The terminal is left in ASCII for the restore strings and the shell.
+  EXPECT_FALSE(vt.lineDrawing);
+
+  // A change next to a box line: only the changed cells, and ASCII again after.
+  m.cells[3][5].ch = 'a';
+  const std::string change = r.Render(m);
+  vt.Feed(change);
+  EXPECT_EQ(vt.Row(4), "    \u2502a \u2502" + pad);
+  EXPECT_FALSE(vt.lineDrawing);
+  EXPECT_LT(change.size(), 30u) << change;
 }
 
 TEST(LocaleCharsetTest, Utf8RendererKeepsItsGlyphs) {
