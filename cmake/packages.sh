@@ -21,6 +21,13 @@ fi
 what=${1:?usage: packages.sh [--check] WHAT PACKAGE...}
 shift
 
+# Without dpkg this is not Debian: the packages cannot be asked about, so the build goes
+# on and its own errors name what is missing.
+if ! command -v dpkg >/dev/null 2>&1; then
+  echo "$what: no dpkg here, so the Debian packages $* are not checked"
+  exit 0
+fi
+
 installed() {
   dpkg -s "$1" 2>/dev/null | grep -q '^Status: install ok installed'
 }

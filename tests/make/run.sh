@@ -117,6 +117,14 @@ printf 'update -qq\ninstall -y -qq libgtest-dev clang\ninstall -y -qq libclang-r
 cmp -s "$WORK/apt.log" "$WORK/apt.want" ||
   fail "as root apt-get was asked for: $(cat "$WORK/apt.log")"
 
+# ---- Not Debian: nothing to ask, so the check says so and lets the build go on ----
+mv "$BIN/dpkg" "$WORK/dpkg.away"
+run_make "" 0 no test-packages
+mv "$WORK/dpkg.away" "$BIN/dpkg"
+[ $code -eq 0 ] || fail "without dpkg the check stopped: $(cat "$WORK/out")"
+grep -q "no dpkg here" "$WORK/out" || fail "without dpkg the check said: $(cat "$WORK/out")"
+[ -s "$WORK/apt.log" ] && fail "without dpkg the check ran apt-get"
+
 # ---- make bench ----
 run_make "$RUN_SET" 1000 no bench-packages
 grep -q "sudo apt-get install libbenchmark-dev less$" "$WORK/out" ||
