@@ -39,6 +39,9 @@ int wakePipe[2] = {-1, -1};  // a resize (or a return from a stop) writes one by
 // screen, so the shell's prompt comes below the last screen rather than over it.
 constexpr char kSignalRestore[] = "\e[0m\e[?7h\e[?25h\e[0 q\e[25;1H\r\n";
 constexpr char kLinuxSignalRestore[] = "\e[0m\e[?7h\e[?25h\e[?0c\e[25;1H\r\n";
+// Outside UTF-8 a signal may cut a draw short inside the line-drawing set: ASCII first.
+constexpr char kSignalRestoreAscii[] = "\e(B\e[0m\e[?7h\e[?25h\e[0 q\e[25;1H\r\n";
+constexpr char kLinuxSignalRestoreAscii[] = "\e(B\e[0m\e[?7h\e[?25h\e[?0c\e[25;1H\r\n";
 const char* signalRestore = kSignalRestore;  // the one for this terminal
 size_t signalRestoreSize = sizeof kSignalRestore - 1;
 
@@ -182,7 +185,10 @@ class TerminalConsole : public ConsoleBackend {
         renderer_(linuxConsole_, charset.utf8) {
     if (!charset.utf8) decoder_.UseSingleByteCodeset(charset.typedHigh);
     rawTermios = MakeRaw(savedTermios);
-    signalRestore = linuxConsole_ ? kLinuxSignalRestore : kSignalRestore;
+    if (charset.utf8)
+      signalRestore = linuxConsole_ ? kLinuxSignalRestore : kSignalRestore;
+    else
+      signalRestore = linuxConsole_ ? kLinuxSignalRestoreAscii : kSignalRestoreAscii;
     signalRestoreSize = std::strlen(signalRestore);
     InstallHandlers();
     tcsetattr(STDIN_FILENO, TCSADRAIN, &rawTermios);

@@ -137,6 +137,15 @@ TEST_F(TerminalEnvTest, CLocaleDrawsLineDrawingAndNoByteAbove127) {
   EXPECT_NE(run.output.find("Users guide"), std::string::npos);
 }
 
+TEST_F(TerminalEnvTest, CtrlCOutsideUtf8LeavesTheTerminalInAscii) {
+  const PtyRun run = RunOnPty(dir_, {"LC_ALL=C", "TERM=xterm", "HOME=/nonexistent"},
+                              {{"Hit Enter", "\r"}, {"Users guide", "\x03"}});
+  EXPECT_EQ(run.exitCode, 255);
+  const std::string restore = "\e(B\e[0m\e[?7h\e[?25h";
+  ASSERT_GE(run.output.size(), restore.size());
+  EXPECT_NE(run.output.find(restore, run.output.size() - 40), std::string::npos) << run.output;
+}
+
 TEST_F(TerminalEnvTest, DumbOrMissingTerminalIsRefused) {
   struct Case {
     const char* name;
