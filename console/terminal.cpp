@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "console/ansi_output.h"
+#include "console/file_services.h"
 #include "console/key_decoder.h"
 #include "console/locale_charset.h"
 
@@ -76,6 +77,8 @@ void RestoreFromSignal() {
 
 void OnEndSignal(int) {
   RestoreFromSignal();
+  // The run ends without saving, so a scratch copy under way is of no use to anyone.
+  EraseScratchFilesAfterSignal();
   _exit(255);
 }
 
