@@ -102,10 +102,11 @@ uninstall:
 	rm -rf "$(DESTDIR)$(PREFIX)/libexec/sorvel" "$(DESTDIR)$(PREFIX)/share/sorvel"
 
 # The Debian package (debian/): `make deb` builds it from a copy of the checkout's files in
-# build/deb/sorvel, as dpkg-buildpackage would from a clean checkout, and checks it with
-# lintian. The package lands in build/deb/.
+# build/deb/sorvel, as dpkg-buildpackage would from a clean checkout, checks it with
+# lintian and tries it unpacked in a scratch root (tests/deb/run.sh). The package lands
+# in build/deb/.
 DEB := build/deb
-DEB_PACKAGES := $(RUN_PACKAGES) debhelper dpkg-dev lintian
+DEB_PACKAGES := $(RUN_PACKAGES) debhelper dpkg-dev lintian tmux
 
 .PHONY: deb deb-packages
 
@@ -122,6 +123,7 @@ deb: deb-packages
 	@cd $(DEB)/sorvel && DEB_BUILD_OPTIONS="parallel=$(JOBS)" dpkg-buildpackage -us -uc -b \
 	  > ../build.log 2>&1 || { tail -n 40 ../build.log; echo "make deb: FAILED (log: $(DEB)/build.log)"; exit 1; }
 	@lintian --fail-on error $(DEB)/*.changes
+	@sh tests/deb/run.sh $(DEB)/sorvel_*_$$(dpkg --print-architecture).deb
 	@ls $(DEB)/*.deb
 
 # The fuzz targets (fuzz/): a clang build in build/fuzz. `make test` runs each target on a
