@@ -4,6 +4,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cwchar>
@@ -26,6 +27,33 @@ std::string LocaleName() {
     if (value != nullptr && value[0] != '\0') return value;
   }
   return "C";
+}
+
+// The codeset part of a locale name ("de_DE.ISO-8859-15@euro" gives "iso885915"), in
+// lower case without hyphens and underscores; empty when the name has none.
+std::string NamedCodeset(std::string_view name) {
+  const size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return {};
+  std::string out;
+  for (char c : name.substr(dot + 1)) {
+    if (c == '@') break;
+    if (c != '-' && c != '_') out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return out;
+}
+
+// Latin-1 and Latin-9 are Unicode's first 256 code points, Latin-9 with eight of them
+// changed; of those only the fractions 1/4 and 1/2 are in the code page.
+bool FillWesternTable(const std::string& codeset, TerminalCharset& cs) {
+  const bool latin1 = codeset == "iso88591" || codeset == "latin1";
+  const bool latin9 = codeset == "iso885915" || codeset == "latin9";
+  if (!latin1 && !latin9) return false;
+  for (int b = 0xA0; b < 0x100; ++b) {
+    if (latin9 && (b == 0xBC || b == 0xBD)) continue;
+    const int code = UnicodeToCp437(static_cast<char32_t>(b));
+    if (code >= 128) cs.typedHigh[b - 128] = static_cast<uint8_t>(code);
+  }
+  return true;
 }
 
 // Accented letters 128..165 and their plain ones, in code order.
@@ -112,6 +140,11 @@ TerminalCharset CharsetFromLocale() {
     uselocale(previous);
   }
   if (loc != static_cast<locale_t>(nullptr)) freelocale(loc);
+  // A C library that could not load the locale reads every high byte as nothing; for the
+  // common Western codesets the name is enough to read them.
+  if (!cs.utf8 &&
+      std::all_of(cs.typedHigh.begin(), cs.typedHigh.end(), [](uint8_t code) { return code == 0; }))
+    FillWesternTable(NamedCodeset(name), cs);
   return cs;
 }
 

@@ -18,6 +18,8 @@ struct TerminalCharset {
 
 // The charset of the locale that LC_ALL, LC_CTYPE and LANG name, without setting the
 // program's own locale (which would change how the C library treats text elsewhere).
+// Where the C library cannot load that locale (not installed, or a static link), the
+// name decides: UTF-8 by its name, and Latin-1 and Latin-9 typed bytes by theirs.
 TerminalCharset CharsetFromLocale();
 
 // The VT100 line-drawing character ("q" for a horizontal line) that shows a CP437 code,

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -212,6 +213,29 @@ class LocaleEnv {
   std::vector<std::optional<std::string>> saved_;
 };
 
+TEST(LocaleCharsetTest, WesternCodesetsAreReadByTheirName) {
+  struct Case {
+    const char* locale;
+    int byte, code;  // the byte typed, the CP437 code it reads as (0: none)
+  };
+  const Case cases[] = {
+      {"xx_XX.ISO-8859-1", 0xE9, 130},        // e acute
+      {"xx_XX.ISO-8859-1", 0xBD, 171},        // one half
+      {"xx_XX.iso88591", 0xFC, 129},          // u diaeresis
+      {"xx_XX.ISO-8859-15@euro", 0xE9, 130},  //
+      {"xx_XX.ISO-8859-15@euro", 0xBD, 0},    // oe in Latin-9, not in the code page
+      {"xx_XX.ISO-8859-1", 0xA4, 0},          // currency sign: none
+      {"xx_XX.KOI8-R", 0xE9, 0},              // not known by name
+      {"C", 0xE9, 0},
+  };
+  for (const Case& c : cases) {
+    LocaleEnv env(c.locale, nullptr);
+    const TerminalCharset cs = CharsetFromLocale();
+    EXPECT_FALSE(cs.utf8) << c.locale;
+    EXPECT_EQ(cs.typedHigh[c.byte - 128], c.code) << c.locale << " byte " << c.byte;
+  }
+}
+
 TEST(LocaleCharsetTest, TheLocaleSaysWhichCharset) {
   struct Case {
     const char* lcAll;
@@ -233,7 +257,7 @@ TEST(LocaleCharsetTest, TheLocaleSaysWhichCharset) {
     const TerminalCharset cs = CharsetFromLocale();
     EXPECT_EQ(cs.utf8, c.utf8) << (c.lcAll ? c.lcAll : "-") << " " << (c.lang ? c.lang : "-")
                                << " gave " << cs.codeset;
-    if (!cs.utf8) {
+    if (!cs.utf8 && std::string_view(c.lcAll ? c.lcAll : "C").find("8859") == std::string::npos) {
       // Plain ASCII has nothing above 127 to type.
       for (uint8_t code : cs.typedHigh) EXPECT_EQ(code, 0);
     }
