@@ -12,6 +12,10 @@ void RunGuideJobs(const BenchPaths& paths, const BookFacts& facts);
 // in-process: time and bytes read, against reading that book once.
 void RunIndexJob(const BenchPaths& paths);
 
+// 7: an index block of a million same-book entries over Psalms, in-process, against
+// reading the index file once.
+void RunIndexBlockJob(const BenchPaths& paths);
+
 // 3, 4 and 6: the program in an 80x25 pty against `less` on the same book file: start to
 // the first complete page and bytes per key for Down, PgDn and End are reported at once;
 // the peak memory of the same sessions is returned, for ReportPeakMemory to print in

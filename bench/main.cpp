@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
   RunGuideJobs(paths, facts);
   const PeakMemory memory = RunTerminalJobs(paths);
   RunIndexJob(paths);
+  RunIndexBlockJob(paths);
   ReportPeakMemory(memory);
   return 0;
 }

@@ -9,6 +9,9 @@
 #include "navigation/indexsearch.h"
 
 #include <cctype>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "console/console.h"
 #include "console/files.h"
@@ -42,11 +45,82 @@ std::string_view AfterColon(std::string_view rest) {
   return start == std::string_view::npos ? std::string_view() : rest.substr(start);
 }
 
-// The first line after `from` whose text contains `wanted`, or none.
-LineNode* FindAfter(LineNode* from, const std::string& wanted) {
-  if (from == nullptr) return nullptr;
-  for (LineNode* node = from->next; node != nullptr; node = node->next) {
-    if (node->text.find(wanted) != std::string::npos) return node;
+// Lines of the document examined by the running search, for LinesExaminedByIndexSearch.
+long long linesExamined = 0;
+
+// Whether `wanted` stands at `at` in `text` as a whole reference: the character after it,
+// if any, is not a digit, so "19:2" is found in "GEN 19:2 And" but not in "GEN 19:20".
+bool WholeReferenceAt(std::string_view text, size_t at, size_t length) {
+  const size_t end = at + length;
+  return end >= text.size() || !std::isdigit(static_cast<unsigned char>(text[end]));
+}
+
+// The references of the document after one line, by their text, for the same-book
+// entries of one search. A hit there is a blank followed by the reference, which ends
+// before a non-digit; so the candidates of length m in a line are the m characters after
+// each of its blanks. Each length gets its own table, filled line by line only as far as
+// a lookup needs, so a block of many entries reads each document line at most once per
+// reference length instead of once per entry; the first hit of an entry is the table's
+// line for its text, since lines are added in document order and the first one stays.
+struct LengthTable {
+  std::unordered_map<std::string_view, LineNode*> first;  // text -> first line with it
+  LineNode* scanned = nullptr;                            // the last line added
+};
+
+struct ReferenceTables {
+  LineNode* after = nullptr;  // the search covers the lines behind this one
+  std::vector<LengthTable> byLength;
+};
+
+// Starts the tables over for a search behind `after`. Called whenever the document is
+// replaced, so that no table keeps a line of a freed document.
+void ResetTables(ReferenceTables& tables, LineNode* after) {
+  tables.after = after;
+  tables.byLength.clear();
+}
+
+// Adds the candidates of length m in one line; true when `wanted` is among them.
+bool AddLine(LengthTable& table, LineNode* node, std::string_view wanted) {
+  ++linesExamined;
+  const std::string_view text = node->text;
+  const size_t m = wanted.size();
+  bool found = false;
+  for (size_t blank = text.find(' '); blank != std::string_view::npos && blank + m < text.size();
+       blank = text.find(' ', blank + 1)) {
+    if (!WholeReferenceAt(text, blank + 1, m)) continue;
+    const std::string_view candidate = text.substr(blank + 1, m);
+    table.first.emplace(candidate, node);
+    found = found || candidate == wanted;
+  }
+  return found;
+}
+
+// The first line behind tables.after that holds a blank followed by `wanted` as a whole
+// reference, or none.
+LineNode* FindReference(ReferenceTables& tables, std::string_view wanted) {
+  if (tables.after == nullptr || wanted.empty()) return nullptr;
+  if (tables.byLength.size() <= wanted.size()) tables.byLength.resize(wanted.size() + 1);
+  LengthTable& table = tables.byLength[wanted.size()];
+  if (table.scanned == nullptr) table.scanned = tables.after;
+  const auto known = table.first.find(wanted);
+  if (known != table.first.end()) return known->second;
+  while (table.scanned->next != nullptr) {
+    table.scanned = table.scanned->next;
+    if (AddLine(table, table.scanned, wanted)) return table.scanned;
+  }
+  return nullptr;
+}
+
+// The first line of a newly loaded document that contains `wanted` anywhere (no blank
+// needed in front of it) as a whole reference. Runs once per loaded book.
+LineNode* FindAnywhere(LineNode* head, std::string_view wanted) {
+  for (LineNode* node = head->next; node != nullptr; node = node->next) {
+    ++linesExamined;
+    const std::string_view text = node->text;
+    for (size_t at = text.find(wanted); at != std::string_view::npos;
+         at = text.find(wanted, at + 1)) {
+      if (WholeReferenceAt(text, at, wanted.size())) return node;
+    }
   }
   return nullptr;
 }
@@ -75,7 +149,12 @@ IndexEntry ParseIndexEntry(std::string_view line) {
   return entry;
 }
 
+long long LinesExaminedByIndexSearch() {
+  return linesExamined;
+}
+
 void IndexSearch() {
+  linesExamined = 0;
   ClearWindow();
   DrawBox(28, 11, 46, 13);
   MoveCursor(30, 12);
@@ -87,27 +166,29 @@ void IndexSearch() {
   bool inBlock = false;
   while (!inBlock && !AtEnd(f)) inBlock = ReadLine(f, 255).starts_with(key);
 
-  // Same-book entries are looked for after this line: the page's top line at first, and
-  // the head of a book loaded on the way afterwards, so that such an entry is looked for
-  // from the new book's first line and never from a node of the freed document.
-  LineNode* searchStart = PageTop;
+  // Same-book entries are looked for after the page's top line at first, and after the
+  // head of a book loaded on the way afterwards, so that such an entry is looked for from
+  // the new book's first line and never in a node of the freed document.
+  ReferenceTables tables;
+  ResetTables(tables, PageTop);
   while (inBlock && !AtEnd(f)) {
     const std::string line = ReadLine(f, 255);
     if (TrimRight(line).empty()) break;
     const IndexEntry entry = ParseIndexEntry(line);
     LineNode* hit = nullptr;
     if (entry.book == CurrentBook) {
-      hit = FindAfter(searchStart, " " + entry.verseRef);
+      hit = FindReference(tables, entry.verseRef);
     } else if (entry.book > CurrentBook) {
+      ResetTables(tables, nullptr);
       FreeDocument();
       // A number with no book file (past 66, or an empty entry of the book list) takes
       // the loader's missing-file path, which shows the users' guide instead.
       CurrentBook = entry.book;
       LoadDocument();
-      searchStart = ListHead;
+      ResetTables(tables, ListHead);
       // Should no later entry hit, the reader still lands on a line of the new book.
       PageTop = PageStart = ListHead->next;
-      hit = FindAfter(ListHead, entry.verseRef);
+      hit = FindAnywhere(ListHead, entry.verseRef);
     }
     if (hit != nullptr) {
       PageTop = PageStart = hit;

@@ -104,10 +104,8 @@ TEST_F(IndexSearchTest, HitInTheCurrentBookMovesThePageThere) {
 
 TEST_F(IndexSearchTest, EnterOnTheSameTermAgainStepsOnThroughTheBooks) {
   Read(1);
-  // Matching is by plain substring: after GEN 1:3, " 1:3" is also found in 1:30 and 1:31
-  // before the entry for GEN 2:5 gets its turn.
-  const std::vector<std::string> stops = {"GEN 1:3 Text of GEN 1:3.", "GEN 1:30 Text of GEN 1:30.",
-                                          "GEN 1:31 Text of GEN 1:31.", "GEN 2:5 Text of GEN 2:5.",
+  // Only the listed verses: after GEN 1:3 the entry does not stop at 1:30 or 1:31.
+  const std::vector<std::string> stops = {"GEN 1:3 Text of GEN 1:3.", "GEN 2:5 Text of GEN 2:5.",
                                           "EXO 2:10 Text of EXO 2:10."};
   for (const std::string& stop : stops) {
     Search("Alpha");
@@ -121,6 +119,70 @@ TEST_F(IndexSearchTest, EnterOnTheSameTermAgainStepsOnThroughTheBooks) {
   EXPECT_EQ(TopText(), "EXO 2:10 Text of EXO 2:10.");
   EXPECT_EQ(ListHead, head);
   EXPECT_EQ(CurrentBook, 2);
+}
+
+// A hit is a whole reference: the character after it is not a digit. In the current book
+// (a blank in front) and in a newly loaded one (no blank needed) alike.
+struct WholeReferenceCase {
+  const char* entry;
+  int readBook;
+  const char* top;
+};
+
+class IndexSearchWholeReference : public IndexSearchTest,
+                                  public ::testing::WithParamInterface<WholeReferenceCase> {};
+
+TEST_P(IndexSearchWholeReference, LandsOnlyOnTheVerseTheEntryNames) {
+  const WholeReferenceCase& c = GetParam();
+  Put("kjv/EXO.txt", DosLines({"\x1f"
+                               "EXO 1:1 In the beginning.",
+                               "\x1f"
+                               "EXO 19:20 And the LORD came down; see 19:23.",
+                               "\x1f"
+                               "EXO 19:21 compare 19:2, and 9:2.",
+                               "\x1f"
+                               "EXO 19:2 For they were departed.",
+                               "\x1f"
+                               "EXO 19:3 end 19:25"}));
+  Index({"index=Sigma", c.entry, ""});
+  Read(c.readBook);
+  Search("Sigma");
+  EXPECT_EQ(TopText(), c.top) << c.entry << " read from book " << c.readBook;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IndexSearchWholeReference,
+    ::testing::Values(
+        // Same book: 19:2 is not the start of 19:20, but stands whole in 19:21's text.
+        WholeReferenceCase{"2: 19: 2", 2, "EXO 19:21 compare 19:2, and 9:2."},
+        WholeReferenceCase{"2: 19: 25", 2, "EXO 19:3 end 19:25"},
+        WholeReferenceCase{"2: 19: 2", 1, "EXO 19:21 compare 19:2, and 9:2."},
+        // Loaded book, no blank needed: "9:2" inside 19:20 and 19:21 is refused, since a
+        // digit follows there, until "19:2," whose text ends at the comma.
+        WholeReferenceCase{"2: 9: 2", 1, "EXO 19:21 compare 19:2, and 9:2."},
+        WholeReferenceCase{"2: 1: 1", 1, "EXO 1:1 In the beginning."},
+        // Nothing whole for 19:4 anywhere: the loaded book's first line.
+        WholeReferenceCase{"2: 19: 4", 1, "EXO 1:1 In the beginning."}));
+
+TEST_F(IndexSearchTest, AMillionEntryBlockReadsEachLineOnlyAFewTimes) {
+  // A long book (15,000 verse lines) and a block of a million same-book entries that all
+  // miss except the last. Looking each entry up in the rest of the document would read
+  // it 15 billion times; the search may read each line once per reference length (the
+  // entries have lengths 3 to 7) plus once for the loaded book.
+  Put("kjv/GEN.txt", BookFile("GEN", std::vector<int>(150, 100)));
+  std::string block = "index=Omega\r\n";
+  for (int i = 0; i < 1000000; ++i) {
+    const int chapter = 151 + i % 900;  // past the book's last chapter
+    block += "1: " + std::to_string(chapter) + ": " + std::to_string(i % 1000) + "\r\n";
+  }
+  block += "1: 150: 100\r\n\r\n";
+  Put("sorvel.idx", block);
+  Read(1);
+  Search("Omega");
+  EXPECT_EQ(TopText(), "GEN 150:100 Text of GEN 150:100.");
+  const long long lines = 150 * 100;
+  EXPECT_LE(LinesExaminedByIndexSearch(), 6 * lines);
+  EXPECT_GE(LinesExaminedByIndexSearch(), lines) << "the lines were really looked at";
 }
 
 TEST_F(IndexSearchTest, TheVerseOnThePageTopItselfIsNotFound) {
