@@ -71,7 +71,7 @@ uninstall:
 # bounded, seeded number of inputs from its committed corpus; `make fuzz` runs them all at
 # once until stopped (or for FUZZ_SECONDS each), keeping what they find in build/fuzz.
 FUZZ := build/fuzz
-FUZZ_TARGETS := config booklist indexterms indexsearch document addguide compiler keydecoder helpfile session guidelist names textfile
+FUZZ_TARGETS := config book_list index_terms index_search document add_guide compiler key_decoder help_file session guide_list names text_file
 FUZZ_RUNS ?= 3000
 FUZZ_SECONDS ?= 0
 # The targets work in a directory of their own, so every path given to them is absolute.

@@ -15,9 +15,9 @@
 #include "console/console.h"
 #include "console/headless.h"
 #include "guides/compiler.h"
-#include "guides/guidelist.h"
-#include "navigation/bookpicker.h"
-#include "navigation/termpicker.h"
+#include "guides/guide_list.h"
+#include "navigation/book_picker.h"
+#include "navigation/term_picker.h"
 #include "shell/globals.h"
 
 namespace {

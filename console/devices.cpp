@@ -21,7 +21,7 @@
 #include <cerrno>
 #include <string>
 
-#include "console/files.h"
+#include "console/file_services.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "console/ansi_output.h"
-#include "console/keydecoder.h"
+#include "console/key_decoder.h"
 
 namespace {
 

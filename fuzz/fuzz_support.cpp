@@ -11,7 +11,7 @@
 #include <memory>
 #include <sstream>
 
-#include "console/files.h"
+#include "console/file_services.h"
 #include "reader/document.h"
 #include "shell/globals.h"
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "console/dosnames.h"
-#include "console/files.h"
+#include "console/dos_names.h"
+#include "console/file_services.h"
 #include "console/helpers.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/targets.h"

@@ -27,13 +27,13 @@ struct Target {
 };
 
 inline constexpr Target kTargets[] = {
-    {"config", FuzzConfig},         {"booklist", FuzzBookList},
-    {"indexterms", FuzzIndexTerms}, {"indexsearch", FuzzIndexSearch},
-    {"document", FuzzDocument},     {"addguide", FuzzAddGuide},
-    {"compiler", FuzzCompiler},     {"keydecoder", FuzzKeyDecoder},
-    {"helpfile", FuzzHelpFile},     {"session", FuzzSession},
-    {"guidelist", FuzzGuideList},   {"names", FuzzNames},
-    {"textfile", FuzzTextFile},
+    {"config", FuzzConfig},          {"book_list", FuzzBookList},
+    {"index_terms", FuzzIndexTerms}, {"index_search", FuzzIndexSearch},
+    {"document", FuzzDocument},      {"add_guide", FuzzAddGuide},
+    {"compiler", FuzzCompiler},      {"key_decoder", FuzzKeyDecoder},
+    {"help_file", FuzzHelpFile},     {"session", FuzzSession},
+    {"guide_list", FuzzGuideList},   {"names", FuzzNames},
+    {"text_file", FuzzTextFile},
 };
 
 }  // namespace fuzz

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/files.h"
+#include "console/file_services.h"
 #include "console/helpers.h"
 #include "shell/globals.h"
 #include "shell/startup.h"

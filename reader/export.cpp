@@ -16,9 +16,9 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/files.h"
+#include "console/file_services.h"
 #include "console/helpers.h"
-#include "console/lineedit.h"
+#include "console/line_editor.h"
 #include "shell/globals.h"
 
 namespace {

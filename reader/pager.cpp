@@ -5,8 +5,8 @@
 
 #include "console/console.h"
 #include "console/helpers.h"
-#include "guides/guidelist.h"
-#include "navigation/termpicker.h"
+#include "guides/guide_list.h"
+#include "navigation/term_picker.h"
 #include "reader/export.h"
 #include "shell/globals.h"
 #include "shell/startup.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/files.h"
+#include "console/file_services.h"
 #include "console/helpers.h"
 #include "shell/globals.h"
 

@@ -9,11 +9,11 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/files.h"
+#include "console/file_services.h"
 #include "console/helpers.h"
-#include "guides/guidelist.h"
-#include "navigation/bookpicker.h"
-#include "navigation/termpicker.h"
+#include "guides/guide_list.h"
+#include "navigation/book_picker.h"
+#include "navigation/term_picker.h"
 #include "reader/document.h"
 #include "reader/pager.h"
 #include "shell/config.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "console/files.h"
+#include "console/file_services.h"
 #include "guide_fixture.h"
-#include "guides/guidelist.h"
+#include "guides/guide_list.h"
 #include "shell/globals.h"
 
 namespace {

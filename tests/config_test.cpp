@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/files.h"
+#include "console/file_services.h"
 #include "shell/globals.h"
 #include "support/scenario.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "files_fixture.h"
+#include "file_services_fixture.h"
 
 namespace {
 

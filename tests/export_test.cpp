@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/files.h"
+#include "console/file_services.h"
 #include "console/helpers.h"
 #include "shell/globals.h"
 #include "shell/startup.h"

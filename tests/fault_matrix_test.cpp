@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "console/files.h"
+#include "console/file_services.h"
 #include "console/headless.h"
 #include "shell/globals.h"
 #include "shell/startup.h"

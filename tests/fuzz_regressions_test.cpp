@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/files.h"
+#include "console/file_services.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/targets.h"
 #include "shell/globals.h"

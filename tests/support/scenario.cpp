@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "console/files.h"
+#include "console/file_services.h"
 #include "shell/globals.h"
 #include "shell/startup.h"
 

@@ -1,0 +1,376 @@
+// Text files with DOS habits, over POSIX calls: opening, reading, writing and closing.
+//
+// Reading goes through our own buffer, filled by read(2) in blocks of 64 KiB. A CR ends
+// a line and an LF right after it belongs to that line end; a lone LF ends a line too,
+// so files made with a Linux editor read as they look. A Ctrl-Z (26) anywhere ends the
+// file, as it did for DOS text files. Reads never go past the line end: the next read
+// carries on in the same line until SkipLine steps over its end.
+//
+// Writing is buffered as well and ends lines with CR LF. CloseDurably is the first half
+// of rewriting a file that matters (the configuration, the guide list): the scratch copy
+// reaches the disk before ReplaceFile renames it over the old file.
+//
+// Devices: NUL swallows what is written; CON writes on the screen; both read as an
+// empty file, and so do the printer and serial devices (there is nothing to read from a
+// printer, and the program never reads a serial line).
+//
+// A failure that the caller does not test for ends the run with the I/O error stop
+// (file_errors.cpp). Counted for the tests' fault injection: each open, create or append;
+// each block read; each flush of written data (a Write to CON flushes at once); each
+// close. The whole-file operations count one each, FileExists and FindFirst included;
+// FindNext, IsOpen, HostPath and reads served from the buffer do not count.
+#include "console/file_services.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "console/console.h"
+#include "console/devices.h"
+#include "console/dos_names.h"
+#include "console/file_errors.h"
+
+namespace {
+
+constexpr size_t kBlockSize = 64 * 1024;
+constexpr uint8_t kCtrlZ = 26;
+constexpr size_t kAppendScan = 128;  // how far back OpenAppend looks for a Ctrl-Z
+
+enum class Direction { kRead, kWrite };
+
+}  // namespace
+
+struct TextFileImpl {
+  std::string name;  // the DOS name as given, for messages
+  DeviceKind device = DeviceKind::kNone;
+  Direction direction = Direction::kRead;
+  int fd = -1;
+  pid_t child = -1;  // the print spooler behind a printer device
+  std::string buffer;
+  size_t pos = 0;         // next unread character in buffer
+  bool drained = false;   // read(2) has reported the end
+  bool sawCtrlZ = false;  // a Ctrl-Z ended the file
+};
+
+namespace {
+
+// Releases what an open file holds without reporting anything: the way out of an error
+// stop, and the second half of a failed Close. Written data still in the buffer is
+// dropped. Returns the DOS error number of the release itself, or 0.
+int Release(TextFileImpl& f) {
+  int code = 0;
+  if (f.device == DeviceKind::kPrinter) {
+    if (f.fd >= 0) code = FinishPrinter(f.fd, f.child);
+  } else if (f.fd >= 0 && close(f.fd) != 0 && f.direction == Direction::kWrite) {
+    code = DosErrorFromErrno(errno, FileAction::kWrite);
+  }
+  f.fd = -1;
+  f.child = -1;
+  return code;
+}
+
+void CloseFile(TextFile& f) {
+  if (f.impl) Release(*f.impl);
+  f.impl.reset();
+}
+
+TextFileImpl& OpenFileOrStop(TextFile& f, Direction wanted) {
+  if (!f.impl)
+    FailFileOperation(ioerr::kFileNotOpen, 0, wanted == Direction::kRead ? "read" : "write", {});
+  if (f.impl->direction != wanted)
+    FailFileOperation(
+        wanted == Direction::kRead ? ioerr::kFileNotOpenForInput : ioerr::kFileNotOpenForOutput, 0,
+        wanted == Direction::kRead ? "read" : "write", f.impl->name);
+  return *f.impl;
+}
+
+enum class Mode { kRead, kCreate, kAppend };
+
+// Opens name for reading, writing (emptied) or appending. 0 and f open, or the DOS error
+// number, the errno behind it (0 when none) and f closed. A file variable that is still
+// open is let go first, as a fresh open in DOS re-used it; the program always closes
+// before it re-opens, so nothing is lost.
+int OpenAs(TextFile& f, std::string_view name, Mode mode, int& err) {
+  err = 0;
+  CloseFile(f);
+  if (const int injected = CountFileOperation()) return injected;
+  const ResolvedName r = ResolveDosName(name);
+  if (r.error != 0) return r.error;
+  auto impl = std::make_unique<TextFileImpl>();
+  impl->name = std::string(name);
+  impl->device = r.device;
+  impl->direction = mode == Mode::kRead ? Direction::kRead : Direction::kWrite;
+  if (r.device != DeviceKind::kNone) {
+    if (mode == Mode::kRead) {
+      impl->drained = true;
+    } else if (r.device == DeviceKind::kPrinter) {
+      if (const int code = StartPrinter(impl->fd, impl->child)) return code;
+    } else if (r.device == DeviceKind::kSerial) {
+      if (const int code = OpenSerialPort(r.port, impl->fd)) return code;
+    }
+    f.impl = std::move(impl);
+    return 0;
+  }
+  const int flags = mode == Mode::kRead     ? O_RDONLY | O_NONBLOCK
+                    : mode == Mode::kCreate ? O_WRONLY | O_CREAT | O_TRUNC
+                                            : O_RDWR | O_CREAT;
+  const int fd = open(r.path.c_str(), flags | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    err = errno;
+    return DosErrorFromErrno(err, FileAction::kOpen, r.path);
+  }
+  impl->fd = fd;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    // open(2) lets a directory be opened for reading; to DOS it is not a file.
+    err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    Release(*impl);
+    return DosErrorFromErrno(err, FileAction::kOpen, r.path);
+  }
+  if (mode == Mode::kRead) {
+    // O_NONBLOCK only kept a named pipe from hanging the open itself.
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  } else if (mode == Mode::kAppend && S_ISREG(st.st_mode)) {
+    // An editor's closing Ctrl-Z would hide what is appended behind it: cut it off, with
+    // everything after it, when it is among the last bytes.
+    const off_t size = st.st_size;
+    const off_t from = size > static_cast<off_t>(kAppendScan) ? size - kAppendScan : 0;
+    char tail[kAppendScan];
+    const ssize_t got = pread(fd, tail, static_cast<size_t>(size - from), from);
+    if (got < 0) {
+      err = errno;
+      Release(*impl);
+      return DosErrorFromErrno(err, FileAction::kRead);
+    }
+    const void* z = memchr(tail, kCtrlZ, static_cast<size_t>(got));
+    if (z != nullptr && ftruncate(fd, from + (static_cast<const char*>(z) - tail)) != 0) {
+      err = errno;
+      Release(*impl);
+      return DosErrorFromErrno(err, FileAction::kWrite);
+    }
+    lseek(fd, 0, SEEK_END);
+  }
+  f.impl = std::move(impl);
+  return 0;
+}
+
+// Writes out what Write has collected: 0, or the DOS error number and the errno behind
+// it (0 for an injected fault). The buffer is empty afterwards either way.
+int FlushCode(TextFileImpl& f, int& err) {
+  err = 0;
+  if (f.buffer.empty()) return 0;
+  std::string data;
+  data.swap(f.buffer);
+  if (const int injected = CountFileOperation()) return injected;
+  switch (f.device) {
+    case DeviceKind::kNul:
+      return 0;
+    case DeviceKind::kCon:
+      WriteText(data);
+      return 0;
+    default:
+      break;
+  }
+  err = WriteAll(f.fd, data);
+  if (err == 0) return 0;
+  if (f.device != DeviceKind::kNone && err == EPIPE) return ioerr::kDeviceWriteFault;
+  return DosErrorFromErrno(err, FileAction::kWrite);
+}
+
+void OpenOrStop(TextFile& f, std::string_view name, Mode mode, const char* verb) {
+  int err = 0;
+  if (const int code = OpenAs(f, name, mode, err)) FailFileOperation(code, err, verb, name);
+}
+
+void Flush(TextFileImpl& f) {
+  int err = 0;
+  if (const int code = FlushCode(f, err)) FailFileOperation(code, err, "write", f.name);
+}
+
+// The next character without taking it, or -1 at the end of the file.
+int Peek(TextFileImpl& f) {
+  if (f.sawCtrlZ) return -1;
+  if (f.pos == f.buffer.size()) {
+    if (f.drained) return -1;
+    if (const int injected = CountFileOperation()) FailFileOperation(injected, 0, "read", f.name);
+    f.buffer.resize(kBlockSize);
+    f.pos = 0;
+    ssize_t got;
+    do {
+      got = read(f.fd, f.buffer.data(), kBlockSize);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) {
+      const int err = errno;
+      f.buffer.clear();
+      FailFileOperation(DosErrorFromErrno(err, FileAction::kRead), err, "read", f.name);
+    }
+    f.buffer.resize(static_cast<size_t>(got));
+    if (got == 0) {
+      f.drained = true;
+      return -1;
+    }
+  }
+  const uint8_t c = static_cast<uint8_t>(f.buffer[f.pos]);
+  if (c == kCtrlZ) {
+    f.sawCtrlZ = true;
+    return -1;
+  }
+  return c;
+}
+
+bool IsLineEnd(int c) {
+  return c == '\r' || c == '\n';
+}
+
+}  // namespace
+
+TextFile::TextFile() = default;
+TextFile::~TextFile() {
+  CloseFile(*this);
+}
+
+void OpenRead(TextFile& f, std::string_view name) {
+  OpenOrStop(f, name, Mode::kRead, "open");
+}
+
+void CreateText(TextFile& f, std::string_view name) {
+  OpenOrStop(f, name, Mode::kCreate, "create");
+}
+
+int TryCreateText(TextFile& f, std::string_view name) {
+  int err = 0;
+  return OpenAs(f, name, Mode::kCreate, err);
+}
+
+void OpenAppend(TextFile& f, std::string_view name) {
+  OpenOrStop(f, name, Mode::kAppend, "append to");
+}
+
+namespace {
+
+// Flushes, syncs when asked, and closes: 0, or the DOS error number of the first
+// failure and the errno behind it. The file is closed afterwards either way.
+int CloseCode(TextFile& f, bool durably, int& err) {
+  err = 0;
+  if (!f.impl) return ioerr::kFileNotOpen;
+  TextFileImpl& impl = *f.impl;
+  int code = impl.direction == Direction::kWrite ? FlushCode(impl, err) : 0;
+  if (code == 0) code = CountFileOperation();
+  if (code == 0 && durably && impl.device == DeviceKind::kNone && fsync(impl.fd) != 0) {
+    err = errno;
+    code = DosErrorFromErrno(err, FileAction::kWrite);
+  }
+  const int released = Release(impl);
+  f.impl.reset();
+  return code != 0 ? code : released;
+}
+
+void CloseOrStop(TextFile& f, bool durably) {
+  const std::string name = f.impl ? f.impl->name : std::string();
+  int err = 0;
+  if (const int code = CloseCode(f, durably, err)) FailFileOperation(code, err, "close", name);
+}
+
+}  // namespace
+
+void Close(TextFile& f) {
+  CloseOrStop(f, false);
+}
+
+void CloseDurably(TextFile& f) {
+  CloseOrStop(f, true);
+}
+
+int TryClose(TextFile& f) {
+  int err = 0;
+  return CloseCode(f, false, err);
+}
+
+bool IsOpen(const TextFile& f) {
+  return f.impl != nullptr;
+}
+
+std::string ReadText(TextFile& f, int n) {
+  TextFileImpl& impl = OpenFileOrStop(f, Direction::kRead);
+  std::string text;
+  while (static_cast<int>(text.size()) < n) {
+    const int c = Peek(impl);
+    if (c < 0 || IsLineEnd(c)) break;
+    // Peek has the buffer filled and its next character ordinary: the run of them up to
+    // the line end, a Ctrl-Z, the n-th character or the end of the buffer goes in one
+    // piece: a step per character was most of the time a book took to load.
+    const char* run = impl.buffer.data() + impl.pos;
+    const size_t most =
+        std::min(static_cast<size_t>(n) - text.size(), impl.buffer.size() - impl.pos);
+    const char* end = run + most;
+    for (const char stop : {'\n', '\r', static_cast<char>(kCtrlZ)})
+      if (const void* hit = memchr(run, stop, static_cast<size_t>(end - run)))
+        end = static_cast<const char*>(hit);
+    const size_t len = static_cast<size_t>(end - run);
+    text.append(run, len);
+    impl.pos += len;
+  }
+  return text;
+}
+
+// At a line end this gives 13 and leaves the line end in place, as ReadText does: a
+// book list line too short for its separator then cannot swallow the line after it.
+uint8_t ReadChar(TextFile& f) {
+  TextFileImpl& impl = OpenFileOrStop(f, Direction::kRead);
+  const int c = Peek(impl);
+  if (c < 0) return kCtrlZ;
+  if (IsLineEnd(c)) return '\r';
+  ++impl.pos;
+  return static_cast<uint8_t>(c);
+}
+
+void SkipLine(TextFile& f) {
+  TextFileImpl& impl = OpenFileOrStop(f, Direction::kRead);
+  for (;;) {
+    const int c = Peek(impl);
+    if (c < 0) return;
+    ++impl.pos;
+    if (c == '\n') return;
+    if (c == '\r') {
+      if (Peek(impl) == '\n') ++impl.pos;
+      return;
+    }
+  }
+}
+
+bool AtEnd(TextFile& f) {
+  return Peek(OpenFileOrStop(f, Direction::kRead)) < 0;
+}
+
+std::string ReadLine(TextFile& f, int n) {
+  std::string text = ReadText(f, n);
+  SkipLine(f);
+  return text;
+}
+
+void Write(TextFile& f, std::string_view text) {
+  TextFileImpl& impl = OpenFileOrStop(f, Direction::kWrite);
+  impl.buffer += text;
+  if (impl.device == DeviceKind::kCon || impl.buffer.size() >= kBlockSize) Flush(impl);
+}
+
+void WriteLine(TextFile& f, std::string_view text) {
+  TextFileImpl& impl = OpenFileOrStop(f, Direction::kWrite);
+  impl.buffer += text;
+  impl.buffer += "\r\n";
+  if (impl.device == DeviceKind::kCon || impl.buffer.size() >= kBlockSize) Flush(impl);
+}
+
+int TryWrite(TextFile& f, std::string_view text) {
+  if (!f.impl) return ioerr::kFileNotOpen;
+  TextFileImpl& impl = *f.impl;
+  if (impl.direction != Direction::kWrite) return ioerr::kFileNotOpenForOutput;
+  impl.buffer += text;
+  if (impl.device != DeviceKind::kCon && impl.buffer.size() < kBlockSize) return 0;
+  int err = 0;
+  return FlushCode(impl, err);
+}

@@ -1,0 +1,165 @@
+// The whole-file operations on closed files, by DOS name: erase, rename, the one-step
+// replace that rewrites the configuration and the guide list, FileExists, and the
+// directory search.
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+
+#include "console/dos_names.h"
+#include "console/file_errors.h"
+#include "console/file_services.h"
+
+namespace {
+
+// Flushes the directory entry of host path to the disk: after a rename, the new name is
+// not safe until its directory is.
+int SyncDirectoryOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? "."
+                          : slash == 0               ? "/"
+                                                     : path.substr(0, slash);
+  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int err = 0;
+  // Some file systems cannot sync a directory and say so with EINVAL; nothing is lost.
+  if (fsync(fd) != 0 && errno != EINVAL) err = errno;
+  close(fd);
+  return err;
+}
+
+// Resolves a name for a whole-file operation; stops on a device or an unusable name.
+std::string PathOrStop(std::string_view name, const char* verb) {
+  const ResolvedName r = ResolveDosName(name);
+  if (r.error != 0) FailFileOperation(r.error, 0, verb, name);
+  if (r.device != DeviceKind::kNone) FailFileOperation(ioerr::kAccessDenied, 0, verb, name);
+  return r.path;
+}
+
+}  // namespace
+
+int TryEraseFile(std::string_view name) {
+  if (const int injected = CountFileOperation()) return injected;
+  const ResolvedName r = ResolveDosName(name);
+  if (r.error != 0) return r.error;
+  if (r.device != DeviceKind::kNone) return ioerr::kAccessDenied;
+  if (unlink(r.path.c_str()) != 0) return DosErrorFromErrno(errno, FileAction::kOpen, r.path);
+  return 0;
+}
+
+void EraseFile(std::string_view name) {
+  if (const int injected = CountFileOperation()) FailFileOperation(injected, 0, "erase", name);
+  const std::string path = PathOrStop(name, "erase");
+  if (unlink(path.c_str()) != 0) {
+    const int err = errno;
+    FailFileOperation(DosErrorFromErrno(err, FileAction::kOpen, path), err, "erase", name);
+  }
+}
+
+void RenameFile(std::string_view from, std::string_view to) {
+  if (const int injected = CountFileOperation()) FailFileOperation(injected, 0, "rename", from);
+  const std::string source = PathOrStop(from, "rename");
+  const std::string target = PathOrStop(to, "rename");
+  // DOS refused to rename onto an existing name; RENAME_NOREPLACE makes the test and the
+  // rename one step. File systems without it get the test, then the rename.
+  if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return;
+  int err = errno;
+  if (err == EINVAL || err == ENOSYS) {
+    struct stat st;
+    if (lstat(target.c_str(), &st) == 0)
+      err = EEXIST;
+    else if (rename(source.c_str(), target.c_str()) == 0)
+      return;
+    else
+      err = errno;
+  }
+  // ENOENT may come from either side: a missing source file, or a missing directory on
+  // the target's side.
+  struct stat st;
+  const bool sourceThere = lstat(source.c_str(), &st) == 0;
+  FailFileOperation(DosErrorFromErrno(err, FileAction::kRename, sourceThere ? target : source), err,
+                    "rename", from);
+}
+
+void ReplaceFile(std::string_view scratch, std::string_view target) {
+  if (const int injected = CountFileOperation()) FailFileOperation(injected, 0, "replace", target);
+  const std::string source = PathOrStop(scratch, "replace");
+  const std::string dest = PathOrStop(target, "replace");
+  if (rename(source.c_str(), dest.c_str()) != 0) {
+    const int err = errno;
+    FailFileOperation(DosErrorFromErrno(err, FileAction::kRename, source), err, "replace", target);
+  }
+  if (const int err = SyncDirectoryOf(dest))
+    FailFileOperation(DosErrorFromErrno(err, FileAction::kWrite, dest), err, "replace", target);
+}
+
+// A read-only file counts as present: the callers only read or erase what this reports,
+// and a file that can be read is there for them. Devices are present.
+bool FileExists(std::string_view name) {
+  if (name.empty()) return false;
+  if (CountFileOperation() != 0) return false;
+  const ResolvedName r = ResolveDosName(name);
+  if (r.error != 0) return false;
+  if (r.device != DeviceKind::kNone) return true;
+  const int fd = open(r.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  const bool isFile = fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+  close(fd);
+  return isFile;
+}
+
+// The matches are the regular files of the working directory, symbolic links to them
+// included, leaving out hidden files (names beginning with a point). They come sorted by
+// name, so the order is the same on every run. A pattern with a directory part matches
+// nothing: the program only ever searches its own directory.
+bool FindFirst(std::string_view pattern, FindState& state, std::string& name) {
+  state = FindState{};
+  if (CountFileOperation() != 0) return false;
+  if (pattern.find_first_of("\\/") != std::string_view::npos) return false;
+  DIR* d = opendir(".");
+  if (d == nullptr) return false;
+  while (const dirent* e = readdir(d)) {
+    const std::string_view entry = e->d_name;
+    if (entry.empty() || entry[0] == '.' || !MatchesWildcard(pattern, entry)) continue;
+    struct stat st;
+    if (stat(e->d_name, &st) == 0 && S_ISREG(st.st_mode)) state.names.emplace_back(entry);
+  }
+  closedir(d);
+  std::sort(state.names.begin(), state.names.end());
+  return FindNext(state, name);
+}
+
+bool FindNext(FindState& state, std::string& name) {
+  if (state.next >= state.names.size()) return false;
+  name = state.names[state.next++];
+  return true;
+}
+
+std::string HostPath(std::string_view name) {
+  const ResolvedName r = ResolveDosName(name);
+  if (r.error != 0 || r.device != DeviceKind::kNone) return {};
+  return r.path;
+}
+
+ScratchFile::~ScratchFile() {
+  // The descriptor may still be open here (an error stop unwinding); erasing an open
+  // file is fine on the host, and the descriptor is closed right after.
+  if (created) TryEraseFile(name);
+}
+
+void ScratchFile::Create() {
+  CreateText(file, name);
+  created = true;
+}
+
+void ScratchFile::Commit(std::string_view target) {
+  CloseDurably(file);
+  ReplaceFile(name, target);
+  created = false;
+}

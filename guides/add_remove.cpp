@@ -1,0 +1,206 @@
+// Adding a study guide from a text file the user wrote (title line, ";" comments, then
+// headings and references) and removing the highlighted guide, optionally saving it in
+// the same format first, with the later guides renumbered so the list has no gaps.
+#include "guides/add_remove.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/file_services.h"
+#include "console/helpers.h"
+#include "console/line_editor.h"
+#include "guides/guide_list.h"
+#include "guides/write_guide.h"
+#include "shell/globals.h"
+
+namespace {
+
+constexpr const char* kListFile = "sorvel.sgl";
+// The scratch copy of the title list during a remove. The tildes make it a name no DOS
+// user types for a file of their own, unlike the old "temp".
+constexpr const char* kListScratch = "~sgl~.tmp";
+// A guide's source, new (add) or moving down a number (remove), is written under this
+// name and takes its own only when complete, so a failing disk never leaves a part of a
+// source under a guide's name.
+constexpr const char* kSourceScratch = "~src~.tmp";
+
+std::string SourceName(int guide) {
+  return IntToText(guide) + ".sgl";
+}
+
+std::string CompiledName(int guide) {
+  return IntToText(guide) + ".csg";
+}
+
+void EraseIfThere(const std::string& name) {
+  if (FileExists(name)) EraseFile(name);
+}
+
+// Erases a file that may be missing; any other failure is the I/O error stop. Asking
+// FileExists first would take a failure to look for the file (no handle left, a disk
+// error) for its absence, and leave behind a file that was meant to be gone.
+void EraseUnlessMissing(const std::string& name) {
+  const int code = TryEraseFile(name);
+  if (code != 0 && code != ioerr::kFileNotFound) IoErrorStop(code, name, "cannot erase");
+}
+
+// Guide `from`'s source becomes guide `to`'s: copied line by line under the scratch
+// name, which then replaces the old source in one step.
+void CopySource(int from, int to) {
+  ScratchFile copy(kSourceScratch);
+  TextFile in;
+  OpenRead(in, SourceName(from));
+  copy.Create();
+  while (!AtEnd(in)) WriteLine(copy.file, ReadLine(in, 255));
+  Close(in);
+  copy.Commit(SourceName(to));
+}
+
+// A line of a guide file as adding sees it: leading blanks gone and cut before its
+// first " ;" (a trailing comment). Any blanks that stood before the cut stay.
+std::string Uncomment(std::string_view line) {
+  const size_t first = line.find_first_not_of(' ');
+  line = first == std::string_view::npos ? std::string_view() : line.substr(first);
+  return std::string(line.substr(0, line.find(" ;")));
+}
+
+// Comment lines and lines left empty or all blanks are dropped.
+bool Survives(const std::string& line) {
+  return !line.empty() && line[0] != ';' && line.find_first_not_of(' ') != std::string::npos;
+}
+
+// The first surviving line of the file is the title; trailing blanks are cut before
+// the line is looked at. Empty when the file has none.
+std::string ReadTitle(TextFile& in) {
+  while (!AtEnd(in)) {
+    const std::string title = Uncomment(TrimRight(ReadLine(in, 255)));
+    if (Survives(title)) return title;
+  }
+  return {};
+}
+
+// The save before a remove. False when the file could not be made or written; the
+// reason is shown and the guide stays, since the user asked for a copy first.
+bool SaveGuide(int n, const std::string& name) {
+  TextFile out;
+  int code = TryCreateText(out, name);
+  if (code == 0) {
+    ShowBlinking(22, "*** SAVING YOUR STUDY GUIDE ***");
+    PresentScreen();
+    code = FinishGuideFile(out, WriteGuideText(out, n));
+  }
+  if (code != 0) ShowSaveError(22, code);
+  return code == 0;
+}
+
+// The title list without line n, every other line copied whole. The copy reaches the
+// disk before it replaces the list in one step, so a crash leaves one list or the other.
+void DropListLine(int n) {
+  ScratchFile scratch(kListScratch);
+  TextFile list;
+  OpenRead(list, kListFile);
+  scratch.Create();
+  for (int line = 1; !AtEnd(list); ++line) {
+    const std::string text = ReadLine(list, 255);
+    if (line != n) WriteLine(scratch.file, text);
+  }
+  Close(list);
+  scratch.Commit(kListFile);
+}
+
+}  // namespace
+
+void AddGuide() {
+  if (GuideCount >= kMaxGuides) {
+    ShowBlinking(22, "*** STUDY GUIDES LIST IS FULL *** REMOVE SOMETHING FIRST ***");
+    GiveWarning();
+    return;
+  }
+  ClearRow(15);
+  WriteCentredRow(16, "ADD Study Guide from Disk [drive:] [path] filename");
+  ClearRow(17);
+  MoveCursor(1, 18);
+  WriteText(CenterText("Load from : ", 50));
+  EditLine(32, 18, 30, LoadFromName);
+  if (LoadFromName.empty()) return;
+  if (!FileExists(LoadFromName)) {
+    ErrorBeep();
+    ShowBlinking(20, "*** FILE NOT FOUND ***");
+    GiveWarning();
+    return;
+  }
+
+  TextFile in;
+  OpenRead(in, LoadFromName);
+  const int n = GuideCount + 1;
+  // The list line comes first, whole: the list may hold more than the 40 characters
+  // shown.
+  TextFile list;
+  OpenAppend(list, kListFile);
+  WriteLine(list, ReadTitle(in));
+  Close(list);
+
+  ShowBlinking(22, "*** ADDING YOUR STUDY GUIDE ***");
+  PresentScreen();
+  // A compiled document left under the new number (by a list edited by hand) belongs
+  // to some other guide; it must not be shown as this one.
+  EraseIfThere(CompiledName(n));
+  ScratchFile source(kSourceScratch);
+  source.Create();
+  while (!AtEnd(in)) {
+    const std::string line = Uncomment(ReadLine(in, 255));
+    if (Survives(line)) WriteLine(source.file, line);
+  }
+  Close(in);
+  // Any old file of the new number's name is replaced.
+  source.Commit(SourceName(n));
+  LoadGuideList();
+  CurrentGuide = n;
+}
+
+void RemoveGuide() {
+  const int n = CurrentGuide;
+  const int oldCount = GuideCount;
+  ClearRow(15);
+  WriteCentredRow(16, "Study Guide #" + IntToText(n) + " will be removed");
+  WriteCentredRow(18, "Type a VALID DOS filename to save it to first,");
+  WriteCentredRow(19, "(blank) Enter = Remove only, Esc = Cancel Remove");
+  MoveCursor(1, 20);
+  WriteText(CenterText("Save to disk file: ", 60));
+  std::string name = SaveToName;
+  EditLine(40, 20, 30, name);
+  if (LastEditKey == 27) return;
+
+  bool saved = false;
+  if (!name.empty()) {
+    SaveToName = name;
+    if (!SaveGuide(n, name)) return;
+    saved = true;
+  }
+  // After a save the removing message blinks like the saving one it replaces.
+  MoveCursor(1, 22);
+  SetForeground(saved ? NormalColor + 128 : NormalColor);
+  WriteText(CenterText("*** REMOVING YOUR STUDY GUIDE ***", kScreenCols));
+  ClearToEndOfLine();
+  SetForeground(NormalColor);
+  PresentScreen();
+
+  // The guides from n on change their numbers while their compiled documents would keep
+  // theirs, and an existing n.csg is taken as guide n's: all of them go, and are made
+  // again from the renumbered sources when next opened.
+  if (CompiledGuide >= n) CompiledGuide = 0;
+  for (int i = n; i <= oldCount; ++i) EraseUnlessMissing(CompiledName(i));
+  // Each source after n moves down one number in one step, its copy replacing the
+  // source below it, so that every n.sgl is at any moment either the old one or the new
+  // one; then the last number goes. A source missing from a hand-edited directory is
+  // the error stop, as for opening that guide.
+  for (int i = n + 1; i <= oldCount; ++i) CopySource(i, i - 1);
+  EraseUnlessMissing(SourceName(oldCount));
+  DropListLine(n);
+
+  LoadGuideList();
+  CurrentGuide = std::max(n - 1, 1);
+  GuideListTop = std::max(CurrentGuide - 8, 1);
+}

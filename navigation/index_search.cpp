@@ -1,0 +1,202 @@
+// The topical index search: finds the selected term's block in "sorvel.idx" and moves
+// the reading position to the first listed verse ahead of the page being read, loading
+// a later book when the entry points there. The search only goes forward, so Enter on
+// the same term again steps on to the next listed verse.
+//
+// "sorvel.idx" is a sequence of blocks: a header line "index=" + term, entry lines of
+// the form "book: chapter: verse", and an empty or all-blank line that ends the block.
+// Lines outside the wanted block are passed over.
+#include "navigation/index_search.h"
+
+#include <cctype>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "console/console.h"
+#include "console/file_services.h"
+#include "console/helpers.h"
+#include "reader/document.h"
+#include "shell/globals.h"
+
+namespace {
+
+// The book part of an entry: decimal digits after optional leading blanks and an
+// optional sign, and nothing else. Anything else (an empty text, a blank before the
+// colon, a letter) is not a book number and counts as 0. The value then follows the
+// program's usual integer rules (beyond 32 bits 0, else the low 16 bits).
+int BookNumber(std::string_view text) {
+  size_t i = text.find_first_not_of(' ');
+  if (i == std::string_view::npos) return 0;
+  std::string_view number = text.substr(i);
+  size_t digits = (number[0] == '+' || number[0] == '-') ? 1 : 0;
+  if (digits == number.size()) return 0;
+  for (size_t k = digits; k < number.size(); ++k) {
+    if (!std::isdigit(static_cast<unsigned char>(number[k]))) return 0;
+  }
+  return TextToInt(number);
+}
+
+// What follows a colon: exactly one character is dropped whatever it is (normally the
+// blank after the colon), then any further leading blanks.
+std::string_view AfterColon(std::string_view rest) {
+  if (!rest.empty()) rest.remove_prefix(1);
+  const size_t start = rest.find_first_not_of(' ');
+  return start == std::string_view::npos ? std::string_view() : rest.substr(start);
+}
+
+// Lines of the document examined by the running search, for LinesExaminedByIndexSearch.
+long long linesExamined = 0;
+
+// Whether `wanted` stands at `at` in `text` as a whole reference: the character after it,
+// if any, is not a digit, so "19:2" is found in "GEN 19:2 And" but not in "GEN 19:20".
+bool WholeReferenceAt(std::string_view text, size_t at, size_t length) {
+  const size_t end = at + length;
+  return end >= text.size() || !std::isdigit(static_cast<unsigned char>(text[end]));
+}
+
+// The references of the document after one line, by their text, for the same-book
+// entries of one search. A hit there is a blank followed by the reference, which ends
+// before a non-digit; so the candidates of length m in a line are the m characters after
+// each of its blanks. Each length gets its own table, filled line by line only as far as
+// a lookup needs, so a block of many entries reads each document line at most once per
+// reference length instead of once per entry; the first hit of an entry is the table's
+// line for its text, since lines are added in document order and the first one stays.
+struct LengthTable {
+  std::unordered_map<std::string_view, LineNode*> first;  // text -> first line with it
+  LineNode* scanned = nullptr;                            // the last line added
+};
+
+struct ReferenceTables {
+  LineNode* after = nullptr;  // the search covers the lines behind this one
+  std::vector<LengthTable> byLength;
+};
+
+// Starts the tables over for a search behind `after`. Called whenever the document is
+// replaced, so that no table keeps a line of a freed document.
+void ResetTables(ReferenceTables& tables, LineNode* after) {
+  tables.after = after;
+  tables.byLength.clear();
+}
+
+// Adds the candidates of length m in one line; true when `wanted` is among them.
+bool AddLine(LengthTable& table, LineNode* node, std::string_view wanted) {
+  ++linesExamined;
+  const std::string_view text = node->text;
+  const size_t m = wanted.size();
+  bool found = false;
+  for (size_t blank = text.find(' '); blank != std::string_view::npos && blank + m < text.size();
+       blank = text.find(' ', blank + 1)) {
+    if (!WholeReferenceAt(text, blank + 1, m)) continue;
+    const std::string_view candidate = text.substr(blank + 1, m);
+    table.first.emplace(candidate, node);
+    found = found || candidate == wanted;
+  }
+  return found;
+}
+
+// The first line behind tables.after that holds a blank followed by `wanted` as a whole
+// reference, or none.
+LineNode* FindReference(ReferenceTables& tables, std::string_view wanted) {
+  if (tables.after == nullptr || wanted.empty()) return nullptr;
+  if (tables.byLength.size() <= wanted.size()) tables.byLength.resize(wanted.size() + 1);
+  LengthTable& table = tables.byLength[wanted.size()];
+  if (table.scanned == nullptr) table.scanned = tables.after;
+  const auto known = table.first.find(wanted);
+  if (known != table.first.end()) return known->second;
+  while (table.scanned->next != nullptr) {
+    table.scanned = table.scanned->next;
+    if (AddLine(table, table.scanned, wanted)) return table.scanned;
+  }
+  return nullptr;
+}
+
+// The first line of a newly loaded document that contains `wanted` anywhere (no blank
+// needed in front of it) as a whole reference. Runs once per loaded book.
+LineNode* FindAnywhere(LineNode* head, std::string_view wanted) {
+  for (LineNode* node = head->next; node != nullptr; node = node->next) {
+    ++linesExamined;
+    const std::string_view text = node->text;
+    for (size_t at = text.find(wanted); at != std::string_view::npos;
+         at = text.find(wanted, at + 1)) {
+      if (WholeReferenceAt(text, at, wanted.size())) return node;
+    }
+  }
+  return nullptr;
+}
+
+const std::string& SelectedTermText() {
+  static const std::string kNoTerm;
+  return (SelectedTerm >= 1 && SelectedTerm <= kMaxTerms) ? IndexTermTable[SelectedTerm] : kNoTerm;
+}
+
+}  // namespace
+
+// A line without any colon is all book part: its chapter and verse parts are empty, so
+// its VerseRef is ":" alone. A line with one colon has an empty verse part.
+IndexEntry ParseIndexEntry(std::string_view line) {
+  const size_t firstColon = line.find(':');
+  IndexEntry entry{BookNumber(line.substr(0, firstColon)), ""};
+  std::string_view chapter;
+  std::string_view verse;
+  if (firstColon != std::string_view::npos) {
+    std::string_view rest = AfterColon(line.substr(firstColon + 1));
+    const size_t secondColon = rest.find(':');
+    chapter = rest.substr(0, secondColon);
+    if (secondColon != std::string_view::npos) verse = AfterColon(rest.substr(secondColon + 1));
+  }
+  entry.verseRef = std::string(chapter) + ":" + TrimRight(verse);
+  return entry;
+}
+
+long long LinesExaminedByIndexSearch() {
+  return linesExamined;
+}
+
+void IndexSearch() {
+  linesExamined = 0;
+  ClearWindow();
+  DrawBox(28, 11, 46, 13);
+  MoveCursor(30, 12);
+  WriteText("Searching Index");
+
+  TextFile f;
+  OpenRead(f, "sorvel.idx");
+  const std::string key = "index=" + TrimRight(SelectedTermText());
+  bool inBlock = false;
+  while (!inBlock && !AtEnd(f)) inBlock = ReadLine(f, 255).starts_with(key);
+
+  // Same-book entries are looked for after the page's top line at first, and after the
+  // head of a book loaded on the way afterwards, so that such an entry is looked for from
+  // the new book's first line and never in a node of the freed document.
+  ReferenceTables tables;
+  ResetTables(tables, PageTop);
+  while (inBlock && !AtEnd(f)) {
+    const std::string line = ReadLine(f, 255);
+    if (TrimRight(line).empty()) break;
+    const IndexEntry entry = ParseIndexEntry(line);
+    LineNode* hit = nullptr;
+    if (entry.book == CurrentBook) {
+      hit = FindReference(tables, entry.verseRef);
+    } else if (entry.book > CurrentBook) {
+      ResetTables(tables, nullptr);
+      FreeDocument();
+      // A number with no book file (past 66, or an empty entry of the book list) takes
+      // the loader's missing-file path, which shows the users' guide instead.
+      CurrentBook = entry.book;
+      LoadDocument();
+      ResetTables(tables, ListHead);
+      // Should no later entry hit, the reader still lands on a line of the new book.
+      PageTop = PageStart = ListHead->next;
+      hit = FindAnywhere(ListHead, entry.verseRef);
+    }
+    if (hit != nullptr) {
+      PageTop = PageStart = hit;
+      break;
+    }
+  }
+
+  WriteText("Closing index file...");
+  NewLine();
+  Close(f);
+}
