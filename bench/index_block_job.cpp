@@ -11,8 +11,8 @@
 
 #include "bench/jobs.h"
 #include "console/console.h"
-#include "console/files.h"
-#include "navigation/indexsearch.h"
+#include "console/file_services.h"
+#include "navigation/index_search.h"
 #include "reader/document.h"
 #include "shell/globals.h"
 

@@ -39,6 +39,8 @@ namespace {
 constexpr size_t kBlockSize = 64 * 1024;
 constexpr uint8_t kCtrlZ = 26;
 constexpr size_t kAppendScan = 128;  // how far back OpenAppend looks for a Ctrl-Z
+// The err of OpenAs for a file opened to be read that is no regular file; no errno.
+constexpr int kNotRegularFile = -1;
 
 enum class Direction { kRead, kWrite };
 
@@ -131,6 +133,14 @@ int OpenAs(TextFile& f, std::string_view name, Mode mode, int& err) {
     Release(*impl);
     return DosErrorFromErrno(err, FileAction::kOpen, r.path);
   }
+  if (mode == Mode::kRead && !S_ISREG(st.st_mode)) {
+    // A data file that is a character device or a pipe (a link to /dev/zero) might
+    // never end, and reading past "the rest of a line" would then hang for good; the
+    // DOS names of devices are handled above and never get here.
+    err = kNotRegularFile;
+    Release(*impl);
+    return ioerr::kAccessDenied;
+  }
   if (mode == Mode::kRead) {
     // O_NONBLOCK only kept a named pipe from hanging the open itself.
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -183,7 +193,12 @@ int FlushCode(TextFileImpl& f, int& err) {
 
 void OpenOrStop(TextFile& f, std::string_view name, Mode mode, const char* verb) {
   int err = 0;
-  if (const int code = OpenAs(f, name, mode, err)) FailFileOperation(code, err, verb, name);
+  const int code = OpenAs(f, name, mode, err);
+  if (code != 0 && err == kNotRegularFile)
+    IoErrorStop(code, "",
+                std::string("cannot ") + verb + " " + std::string(name) +
+                    ": not a regular file (a device or a pipe)");
+  if (code != 0) FailFileOperation(code, err, verb, name);
 }
 
 void Flush(TextFileImpl& f) {
