@@ -23,6 +23,10 @@ uint8_t pendingScan = 0;
 // simply repaints the rows that differ.
 constexpr size_t kMaxPendingHints = 25;
 
+// Work that runs longer than this without waiting shows the screen as it stands.
+constexpr int64_t kShowWorkAfterMs = 100;
+int64_t workSinceMs = 0;  // when the screen was last shown or a wait ended
+
 Cell& CellAt(int x, int y) {
   return Screen.cells[y - 1][x - 1];
 }
@@ -79,6 +83,7 @@ void UseBackend(ConsoleBackend* newBackend) {
   for (int y = 1; y <= kScreenRows; ++y) BlankCells(1, kScreenCols, y);
   scanPending = false;
   pendingScan = 0;
+  workSinceMs = backend != nullptr ? backend->Milliseconds() : 0;
 }
 
 ConsoleBackend* CurrentBackend() {
@@ -198,6 +203,7 @@ int GetKey() {
   }
   PresentScreen();
   const DosKey key = Backend().ReadKey();
+  workSinceMs = Backend().Milliseconds();
   if (key.code == 0) {
     scanPending = true;
     pendingScan = key.scan;
@@ -237,6 +243,7 @@ void StopTone() {
 void Pause(int ms) {
   PresentScreen();
   Backend().Pause(ms);
+  workSinceMs = Backend().Milliseconds();
 }
 
 void HideCursor() {
@@ -256,5 +263,12 @@ bool IsMonochrome() {
 }
 
 void PresentScreen() {
-  if (backend != nullptr) backend->Present();
+  if (backend == nullptr) return;
+  backend->Present();
+  workSinceMs = backend->Milliseconds();
+}
+
+void KeepScreenCurrent() {
+  if (backend != nullptr && backend->Milliseconds() - workSinceMs >= kShowWorkAfterMs)
+    PresentScreen();
 }

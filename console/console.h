@@ -87,6 +87,9 @@ class ConsoleBackend {
   virtual bool IsMonochrome() = 0;
   // The attribute in force when the program started.
   virtual uint8_t InitialAttribute() = 0;
+  // A steady clock in milliseconds, by which long work decides to show the screen
+  // (KeepScreenCurrent); a backend whose clock stands still never shows it early.
+  virtual int64_t Milliseconds() { return 0; }
 };
 
 // Installs the backend (not owned) and resets the model: whole-screen window, cursor at
@@ -133,3 +136,8 @@ bool IsMonochrome();
 // Makes the backend show the model now (screens call nothing else: GetKey and Pause show
 // it before they wait).
 void PresentScreen();
+// Called by long work (the file services before each block they read): once the program
+// has worked for about 100 ms since it last waited or showed the screen, shows the
+// screen as it stands, so that a slow disk never leaves a frozen screen; work that ends
+// sooner shows nothing early, so a fast load does not flash its messages.
+void KeepScreenCurrent();

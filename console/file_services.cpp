@@ -212,6 +212,8 @@ int Peek(TextFileImpl& f) {
   if (f.pos == f.buffer.size()) {
     if (f.drained) return -1;
     if (const int injected = CountFileOperation()) FailFileOperation(injected, 0, "read", f.name);
+    // A slow disk shows the screen as it stands (a loading message) instead of freezing.
+    KeepScreenCurrent();
     f.buffer.resize(kBlockSize);
     f.pos = 0;
     ssize_t got;

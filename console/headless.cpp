@@ -147,7 +147,13 @@ int HeadlessConsole::EditBeeps() const {
 
 void HeadlessConsole::Present() {
   ++presents_;
+  if (recordPresents_) presented_.push_back(Rows());
   Screen.hints.clear();
+}
+
+int64_t HeadlessConsole::Milliseconds() {
+  clockMs_ += slowClockMs_;
+  return clockMs_;
 }
 
 DosKey HeadlessConsole::ReadKey() {

@@ -53,6 +53,12 @@ class HeadlessConsole : public ConsoleBackend {
   int EditBeeps() const;
   void ClearTones() { tones_.clear(); }
   int Presents() const { return presents_; }
+  // A slow world for tests of long work: every look at the clock (Milliseconds) moves it
+  // on by `ms`, as a slow disk would between two blocks. 0, the default, stops it.
+  void SlowClock(int ms) { slowClockMs_ = ms; }
+  // Keeps the screen of every Present from now on, for tests of what the user saw.
+  void RecordPresents() { recordPresents_ = true; }
+  const std::vector<std::vector<std::string>>& PresentedScreens() const { return presented_; }
   CursorShape ShownCursor() const { return Screen.cursor; }
 
   // ConsoleBackend
@@ -63,6 +69,7 @@ class HeadlessConsole : public ConsoleBackend {
   void Pause(int ms) override;
   bool IsMonochrome() override { return monochrome_; }
   uint8_t InitialAttribute() override { return initialAttr_; }
+  int64_t Milliseconds() override;
 
  private:
   bool monochrome_;
@@ -71,4 +78,7 @@ class HeadlessConsole : public ConsoleBackend {
   std::vector<RecordedTone> tones_;
   int64_t clockMs_ = 0;
   int presents_ = 0;
+  int slowClockMs_ = 0;
+  bool recordPresents_ = false;
+  std::vector<std::vector<std::string>> presented_;
 };

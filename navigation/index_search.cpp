@@ -9,6 +9,7 @@
 #include "navigation/index_search.h"
 
 #include <cctype>
+#include <cstdint>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -58,29 +59,91 @@ bool WholeReferenceAt(std::string_view text, size_t at, size_t length) {
 // The references of the document after one line, by their text, for the same-book
 // entries of one search. A hit there is a blank followed by the reference, which ends
 // before a non-digit; so the candidates of length m in a line are the m characters after
-// each of its blanks. Each length gets its own table, filled line by line only as far as
-// a lookup needs, so a block of many entries reads each document line at most once per
-// reference length instead of once per entry; the first hit of an entry is the table's
-// line for its text, since lines are added in document order and the first one stays.
-struct LengthTable {
+// each of its blanks. Tables are filled line by line only as far as a lookup needs, so a
+// block of many entries reads each document line at most once per table instead of
+// once per entry; the first hit of an entry is the table's line for its text, since
+// lines are added in document order and the first one stays.
+//
+// A plain "chapter:verse" (digits, a colon, digits), which nearly every entry is, has
+// its own small table: after a blank it can only be the digit run there, the colon and
+// the whole digit run behind it, so each blank gives at most one such candidate, kept
+// as a number (PlainKey). Any other text gets a table for its length, holding the text
+// after each blank.
+struct PlainTable {
+  std::unordered_map<uint64_t, LineNode*> first;  // PlainKey -> first line with it
+  LineNode* scanned = nullptr;                    // the last line added
+};
+
+struct TextTable {
   std::unordered_map<std::string_view, LineNode*> first;  // text -> first line with it
-  LineNode* scanned = nullptr;                            // the last line added
+  LineNode* scanned = nullptr;
 };
 
 struct ReferenceTables {
   LineNode* after = nullptr;  // the search covers the lines behind this one
-  std::vector<LengthTable> byLength;
+  PlainTable plain;
+  std::vector<TextTable> byLength;
 };
 
 // Starts the tables over for a search behind `after`. Called whenever the document is
 // replaced, so that no table keeps a line of a freed document.
 void ResetTables(ReferenceTables& tables, LineNode* after) {
   tables.after = after;
+  tables.plain = PlainTable();
   tables.byLength.clear();
 }
 
-// Adds the candidates of length m in one line; true when `wanted` is among them.
-bool AddLine(LengthTable& table, LineNode* node, std::string_view wanted) {
+size_t DigitsAt(std::string_view text, size_t at) {
+  size_t end = at;
+  while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+  return end - at;
+}
+
+// The number for chapter and verse digit runs of at most 8 digits each: both lengths
+// (leading zeros count, "03:16" is not "3:16") and both values. 0 for anything else.
+constexpr size_t kPlainDigits = 8;
+uint64_t PlainKey(std::string_view chapter, std::string_view verse) {
+  if (chapter.empty() || verse.empty() || chapter.size() > kPlainDigits ||
+      verse.size() > kPlainDigits)
+    return 0;
+  uint64_t c = 0, v = 0;
+  for (char d : chapter) c = c * 10 + static_cast<uint64_t>(d - '0');
+  for (char d : verse) v = v * 10 + static_cast<uint64_t>(d - '0');
+  return (uint64_t{chapter.size()} << 58) | (uint64_t{verse.size()} << 54) | (c << 27) | v;
+}
+
+// The key of an entry's reference, or 0 when it is no plain one.
+uint64_t PlainKeyOf(std::string_view ref) {
+  const size_t chapter = DigitsAt(ref, 0);
+  if (chapter >= ref.size() || ref[chapter] != ':') return 0;
+  if (DigitsAt(ref, chapter + 1) != ref.size() - chapter - 1) return 0;
+  return PlainKey(ref.substr(0, chapter), ref.substr(chapter + 1));
+}
+
+// The plain reference that begins at `at` in `text`, or 0.
+uint64_t PlainKeyAt(std::string_view text, size_t at) {
+  const size_t chapter = DigitsAt(text, at);
+  if (chapter == 0 || at + chapter >= text.size() || text[at + chapter] != ':') return 0;
+  const size_t verse = DigitsAt(text, at + chapter + 1);
+  return PlainKey(text.substr(at, chapter), text.substr(at + chapter + 1, verse));
+}
+
+// Adds a line's candidates to a table; true when the wanted one is among them.
+bool AddPlainLine(PlainTable& table, LineNode* node, uint64_t wanted) {
+  ++linesExamined;
+  const std::string_view text = node->text;
+  bool found = false;
+  for (size_t blank = text.find(' '); blank != std::string_view::npos;
+       blank = text.find(' ', blank + 1)) {
+    const uint64_t key = PlainKeyAt(text, blank + 1);
+    if (key == 0) continue;
+    table.first.emplace(key, node);
+    found = found || key == wanted;
+  }
+  return found;
+}
+
+bool AddTextLine(TextTable& table, LineNode* node, std::string_view wanted) {
   ++linesExamined;
   const std::string_view text = node->text;
   const size_t m = wanted.size();
@@ -99,14 +162,25 @@ bool AddLine(LengthTable& table, LineNode* node, std::string_view wanted) {
 // reference, or none.
 LineNode* FindReference(ReferenceTables& tables, std::string_view wanted) {
   if (tables.after == nullptr || wanted.empty()) return nullptr;
+  if (const uint64_t key = PlainKeyOf(wanted)) {
+    PlainTable& table = tables.plain;
+    if (table.scanned == nullptr) table.scanned = tables.after;
+    const auto known = table.first.find(key);
+    if (known != table.first.end()) return known->second;
+    while (table.scanned->next != nullptr) {
+      table.scanned = table.scanned->next;
+      if (AddPlainLine(table, table.scanned, key)) return table.scanned;
+    }
+    return nullptr;
+  }
   if (tables.byLength.size() <= wanted.size()) tables.byLength.resize(wanted.size() + 1);
-  LengthTable& table = tables.byLength[wanted.size()];
+  TextTable& table = tables.byLength[wanted.size()];
   if (table.scanned == nullptr) table.scanned = tables.after;
   const auto known = table.first.find(wanted);
   if (known != table.first.end()) return known->second;
   while (table.scanned->next != nullptr) {
     table.scanned = table.scanned->next;
-    if (AddLine(table, table.scanned, wanted)) return table.scanned;
+    if (AddTextLine(table, table.scanned, wanted)) return table.scanned;
   }
   return nullptr;
 }
@@ -145,7 +219,10 @@ IndexEntry ParseIndexEntry(std::string_view line) {
     chapter = rest.substr(0, secondColon);
     if (secondColon != std::string_view::npos) verse = AfterColon(rest.substr(secondColon + 1));
   }
-  entry.verseRef = std::string(chapter) + ":" + TrimRight(verse);
+  const size_t verseEnd = verse.find_last_not_of(' ');
+  verse = verse.substr(0, verseEnd == std::string_view::npos ? 0 : verseEnd + 1);
+  entry.verseRef.reserve(chapter.size() + 1 + verse.size());
+  entry.verseRef.append(chapter).append(1, ':').append(verse);
   return entry;
 }
 
@@ -173,7 +250,7 @@ void IndexSearch() {
   ResetTables(tables, PageTop);
   while (inBlock && !AtEnd(f)) {
     const std::string line = ReadLine(f, 255);
-    if (TrimRight(line).empty()) break;
+    if (line.find_first_not_of(' ') == std::string::npos) break;
     const IndexEntry entry = ParseIndexEntry(line);
     LineNode* hit = nullptr;
     if (entry.book == CurrentBook) {

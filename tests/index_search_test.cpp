@@ -161,19 +161,24 @@ INSTANTIATE_TEST_SUITE_P(
         // digit follows there, until "19:2," whose text ends at the comma.
         WholeReferenceCase{"2: 9: 2", 1, "EXO 19:21 compare 19:2, and 9:2."},
         WholeReferenceCase{"2: 1: 1", 1, "EXO 1:1 In the beginning."},
+        // Texts that are not plain chapter:verse numbers follow the same rule.
+        WholeReferenceCase{"2: 19: 2,", 2, "EXO 19:21 compare 19:2, and 9:2."},
+        WholeReferenceCase{"2: 19:", 2, "EXO 1:1 In the beginning."},
+        WholeReferenceCase{"2: 19: 2, and", 2, "EXO 19:21 compare 19:2, and 9:2."},
         // Nothing whole for 19:4 anywhere: the loaded book's first line.
         WholeReferenceCase{"2: 19: 4", 1, "EXO 1:1 In the beginning."}));
 
 TEST_F(IndexSearchTest, AMillionEntryBlockReadsEachLineOnlyAFewTimes) {
   // A long book (15,000 verse lines) and a block of a million same-book entries that all
   // miss except the last. Looking each entry up in the rest of the document would read
-  // it 15 billion times; the search may read each line once per reference length (the
-  // entries have lengths 3 to 7) plus once for the loaded book.
+  // it 15 billion times; the search may read each line once for the plain chapter:verse
+  // entries and once per length of the others (every thousandth, of lengths 8 and 9).
   Put("kjv/GEN.txt", BookFile("GEN", std::vector<int>(150, 100)));
   std::string block = "index=Omega\r\n";
   for (int i = 0; i < 1000000; ++i) {
     const int chapter = 151 + i % 900;  // past the book's last chapter
-    block += "1: " + std::to_string(chapter) + ": " + std::to_string(i % 1000) + "\r\n";
+    block += "1: " + std::to_string(chapter) + ": " + std::to_string(i % 1000) +
+             (i % 1000 == 999 ? "a" : "") + "\r\n";
   }
   block += "1: 150: 100\r\n\r\n";
   Put("sorvel.idx", block);
