@@ -8,6 +8,7 @@
 // Lines outside the wanted block are passed over.
 #include "navigation/index_search.h"
 
+#include <bit>
 #include <cctype>
 #include <cstdint>
 #include <string_view>
@@ -34,6 +35,12 @@ int BookNumber(std::string_view text) {
   if (digits == number.size()) return 0;
   for (size_t k = digits; k < number.size(); ++k) {
     if (!std::isdigit(static_cast<unsigned char>(number[k]))) return 0;
+  }
+  // Up to four plain digits, every real book number, need none of the general rules.
+  if (digits == 0 && number.size() <= 4) {
+    int value = 0;
+    for (char d : number) value = value * 10 + (d - '0');
+    return value;
   }
   return TextToInt(number);
 }
@@ -69,10 +76,56 @@ bool WholeReferenceAt(std::string_view text, size_t at, size_t length) {
 // the whole digit run behind it, so each blank gives at most one such candidate, kept
 // as a number (PlainKey). Any other text gets a table for its length, holding the text
 // after each blank.
-struct PlainTable {
-  std::unordered_map<uint64_t, LineNode*> first;  // PlainKey -> first line with it
-  LineNode* scanned = nullptr;                    // the last line added
+//
+// The plain table is looked up once per entry, a million times for a big block, so it
+// is an open-addressing table (linear probing, at most half full, key 0 for a free slot)
+// rather than a node-based map, whose bucket walks cost more than reading the entry.
+struct PlainSlot {
+  uint64_t key = 0;
+  LineNode* line = nullptr;
 };
+
+struct PlainTable {
+  std::vector<PlainSlot> slots;  // a power of two of them, or none yet
+  int shift = 64;                // 64 - log2(slots.size())
+  size_t used = 0;
+  LineNode* scanned = nullptr;  // the last line added
+};
+
+size_t SlotOf(const PlainTable& table, uint64_t key) {
+  return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> table.shift);
+}
+
+LineNode* FindPlain(const PlainTable& table, uint64_t key) {
+  if (table.slots.empty()) return nullptr;
+  const size_t mask = table.slots.size() - 1;
+  for (size_t i = SlotOf(table, key);; i = (i + 1) & mask) {
+    if (table.slots[i].key == key) return table.slots[i].line;
+    if (table.slots[i].key == 0) return nullptr;
+  }
+}
+
+// Puts the key's first line in, keeping the line already there for it.
+void AddPlain(PlainTable& table, uint64_t key, LineNode* line) {
+  if ((table.used + 1) * 2 > table.slots.size()) {
+    std::vector<PlainSlot> old = std::move(table.slots);
+    const size_t size = old.empty() ? 1024 : old.size() * 2;
+    table.slots.assign(size, PlainSlot{});
+    table.shift = 64 - std::countr_zero(size);
+    table.used = 0;
+    for (const PlainSlot& slot : old)
+      if (slot.key != 0) AddPlain(table, slot.key, slot.line);
+  }
+  const size_t mask = table.slots.size() - 1;
+  for (size_t i = SlotOf(table, key);; i = (i + 1) & mask) {
+    if (table.slots[i].key == key) return;
+    if (table.slots[i].key == 0) {
+      table.slots[i] = PlainSlot{key, line};
+      ++table.used;
+      return;
+    }
+  }
+}
 
 struct TextTable {
   std::unordered_map<std::string_view, LineNode*> first;  // text -> first line with it
@@ -137,7 +190,7 @@ bool AddPlainLine(PlainTable& table, LineNode* node, uint64_t wanted) {
        blank = text.find(' ', blank + 1)) {
     const uint64_t key = PlainKeyAt(text, blank + 1);
     if (key == 0) continue;
-    table.first.emplace(key, node);
+    AddPlain(table, key, node);
     found = found || key == wanted;
   }
   return found;
@@ -160,19 +213,21 @@ bool AddTextLine(TextTable& table, LineNode* node, std::string_view wanted) {
 
 // The first line behind tables.after that holds a blank followed by `wanted` as a whole
 // reference, or none.
+LineNode* FindPlainReference(ReferenceTables& tables, uint64_t key) {
+  if (tables.after == nullptr) return nullptr;
+  PlainTable& table = tables.plain;
+  if (table.scanned == nullptr) table.scanned = tables.after;
+  if (LineNode* known = FindPlain(table, key)) return known;
+  while (table.scanned->next != nullptr) {
+    table.scanned = table.scanned->next;
+    if (AddPlainLine(table, table.scanned, key)) return table.scanned;
+  }
+  return nullptr;
+}
+
 LineNode* FindReference(ReferenceTables& tables, std::string_view wanted) {
   if (tables.after == nullptr || wanted.empty()) return nullptr;
-  if (const uint64_t key = PlainKeyOf(wanted)) {
-    PlainTable& table = tables.plain;
-    if (table.scanned == nullptr) table.scanned = tables.after;
-    const auto known = table.first.find(key);
-    if (known != table.first.end()) return known->second;
-    while (table.scanned->next != nullptr) {
-      table.scanned = table.scanned->next;
-      if (AddPlainLine(table, table.scanned, key)) return table.scanned;
-    }
-    return nullptr;
-  }
+  if (const uint64_t key = PlainKeyOf(wanted)) return FindPlainReference(tables, key);
   if (tables.byLength.size() <= wanted.size()) tables.byLength.resize(wanted.size() + 1);
   TextTable& table = tables.byLength[wanted.size()];
   if (table.scanned == nullptr) table.scanned = tables.after;
@@ -204,25 +259,40 @@ const std::string& SelectedTermText() {
   return (SelectedTerm >= 1 && SelectedTerm <= kMaxTerms) ? IndexTermTable[SelectedTerm] : kNoTerm;
 }
 
-}  // namespace
+// The parts of an entry line, as views into it.
+struct EntryParts {
+  int book;
+  std::string_view chapter, verse;
+};
 
 // A line without any colon is all book part: its chapter and verse parts are empty, so
 // its VerseRef is ":" alone. A line with one colon has an empty verse part.
-IndexEntry ParseIndexEntry(std::string_view line) {
+EntryParts SplitIndexEntry(std::string_view line) {
   const size_t firstColon = line.find(':');
-  IndexEntry entry{BookNumber(line.substr(0, firstColon)), ""};
-  std::string_view chapter;
-  std::string_view verse;
+  EntryParts parts{BookNumber(line.substr(0, firstColon)), {}, {}};
   if (firstColon != std::string_view::npos) {
     std::string_view rest = AfterColon(line.substr(firstColon + 1));
     const size_t secondColon = rest.find(':');
-    chapter = rest.substr(0, secondColon);
-    if (secondColon != std::string_view::npos) verse = AfterColon(rest.substr(secondColon + 1));
+    parts.chapter = rest.substr(0, secondColon);
+    if (secondColon != std::string_view::npos)
+      parts.verse = AfterColon(rest.substr(secondColon + 1));
   }
-  const size_t verseEnd = verse.find_last_not_of(' ');
-  verse = verse.substr(0, verseEnd == std::string_view::npos ? 0 : verseEnd + 1);
-  entry.verseRef.reserve(chapter.size() + 1 + verse.size());
-  entry.verseRef.append(chapter).append(1, ':').append(verse);
+  const size_t verseEnd = parts.verse.find_last_not_of(' ');
+  parts.verse = parts.verse.substr(0, verseEnd == std::string_view::npos ? 0 : verseEnd + 1);
+  return parts;
+}
+
+bool AllDigits(std::string_view text) {
+  return DigitsAt(text, 0) == text.size();
+}
+
+}  // namespace
+
+IndexEntry ParseIndexEntry(std::string_view line) {
+  const EntryParts parts = SplitIndexEntry(line);
+  IndexEntry entry{parts.book, ""};
+  entry.verseRef.reserve(parts.chapter.size() + 1 + parts.verse.size());
+  entry.verseRef.append(parts.chapter).append(1, ':').append(parts.verse);
   return entry;
 }
 
@@ -251,10 +321,16 @@ void IndexSearch() {
   while (inBlock && !AtEnd(f)) {
     const std::string line = ReadLine(f, 255);
     if (line.find_first_not_of(' ') == std::string::npos) break;
-    const IndexEntry entry = ParseIndexEntry(line);
+    const EntryParts entry = SplitIndexEntry(line);
     LineNode* hit = nullptr;
     if (entry.book == CurrentBook) {
-      hit = FindReference(tables, entry.verseRef);
+      // Digits, a colon and digits, nearly every entry, are looked up without building
+      // the reference's text.
+      const uint64_t plain = AllDigits(entry.chapter) && AllDigits(entry.verse)
+                                 ? PlainKey(entry.chapter, entry.verse)
+                                 : 0;
+      hit = plain != 0 ? FindPlainReference(tables, plain)
+                       : FindReference(tables, ParseIndexEntry(line).verseRef);
     } else if (entry.book > CurrentBook) {
       ResetTables(tables, nullptr);
       FreeDocument();
@@ -265,7 +341,7 @@ void IndexSearch() {
       ResetTables(tables, ListHead);
       // Should no later entry hit, the reader still lands on a line of the new book.
       PageTop = PageStart = ListHead->next;
-      hit = FindAnywhere(ListHead, entry.verseRef);
+      hit = FindAnywhere(ListHead, ParseIndexEntry(line).verseRef);
     }
     if (hit != nullptr) {
       PageTop = PageStart = hit;
