@@ -71,7 +71,8 @@ uninstall:
 # bounded, seeded number of inputs from its committed corpus; `make fuzz` runs them all at
 # once until stopped (or for FUZZ_SECONDS each), keeping what they find in build/fuzz.
 FUZZ := build/fuzz
-FUZZ_TARGETS := config book_list index_terms index_search document add_guide compiler key_decoder help_file session guide_list names text_file
+# The targets' names, as fuzz/targets.def lists them.
+FUZZ_TARGETS := $(shell sed -n 's/^FUZZ_TARGET.\([a-z_]*\),.*/\1/p' fuzz/targets.def)
 FUZZ_RUNS ?= 3000
 FUZZ_SECONDS ?= 0
 # The targets work in a directory of their own, so every path given to them is absolute.

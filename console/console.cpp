@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+#include "console/key_table.h"
+
 ScreenModel Screen;
 
 namespace {
@@ -214,19 +216,18 @@ int GetKey() {
 void WaitForEnter() {
   int echoed = 0;  // characters Backspace may take back
   for (;;) {
-    const int key = GetKey();
-    if (key == 0) {
-      GetKey();  // the scan code of an extended key: not text, ignored
-    } else if (key == 13) {
+    const Key key = GetWholeKey();
+    if (key.extended) continue;  // not text, ignored
+    if (key.code == 13) {
       NewLine();
       return;
-    } else if (key == 8) {
+    } else if (key.code == 8) {
       if (echoed > 0) {
         WriteText("\b \b");
         --echoed;
       }
-    } else if (key >= 32) {
-      WriteChar(static_cast<uint8_t>(key));
+    } else if (key.code >= 32) {
+      WriteChar(static_cast<uint8_t>(key.code));
       ++echoed;
     }
   }

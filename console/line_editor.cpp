@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "console/helpers.h"
+#include "console/key_table.h"
 #include "shell/globals.h"
 
 namespace {
@@ -21,12 +22,60 @@ struct Edit {
   int pos;
   bool first;  // nothing has acted yet: the default is still shown as it came
   bool done;
+  Key key;  // the key being handled
 };
+
+// The conditions and actions of the table, defined below it.
+KeyRow<Edit>::Condition NotAtStart, InField, NotAtEndOfText, DefaultUntouched, TextFits;
+KeyRow<Edit>::Action HomeKey, LeftKey, RightKey, EndKey, KeepDefault, InsKey, DelKey, BackspaceKey,
+    EnterKey, EscKey, TextKey;
+
+// The editor's keys, characters as typed. Codes 1 to 6 and 29 to 255 are text and show
+// their glyphs. A key that cannot act, every other extended key and the other controls
+// (7, 9 to 12, 14 to 26, 28) sound the edit beep and change nothing.
+// clang-format off
+constexpr KeyRow<Edit> kEditKeys[] = {
+    {Extended(scan::kHome),  NotAtStart,       HomeKey},
+    {Extended(scan::kLeft),  NotAtStart,       LeftKey},
+    {Extended(scan::kRight), InField,          RightKey},
+    {Extended(scan::kEnd),   NotAtEndOfText,   EndKey},
+    {Extended(scan::kEnd),   DefaultUntouched, KeepDefault},  // no move, no beep
+    {Extended(scan::kIns),   Always<Edit>,     InsKey},
+    {Extended(scan::kDel),   Always<Edit>,     DelKey},
+    {Plain(8),               NotAtStart,       BackspaceKey},
+    {Plain(13),              Always<Edit>,     EnterKey},
+    {Plain(27),              Always<Edit>,     EscKey},
+    {Plain(1, 6),            TextFits,         TextKey},
+    {Plain(29, 255),         TextFits,         TextKey},
+};
+// clang-format on
 
 // The position just past the last non-blank character (1 for a field of blanks).
 int EndOfText(const Edit& e) {
   const size_t last = e.text.find_last_not_of(' ');
   return last == std::string::npos ? 1 : static_cast<int>(last) + 2;
+}
+
+bool NotAtStart(const Edit& e) {
+  return e.pos != 1;
+}
+
+bool InField(const Edit& e) {
+  return e.pos <= e.width;
+}
+
+bool NotAtEndOfText(const Edit& e) {
+  return e.pos != EndOfText(e);
+}
+
+bool DefaultUntouched(const Edit& e) {
+  return e.first;
+}
+
+// A typed character has a cell to go to: the first one empties the field and starts
+// again at its first cell.
+bool TextFits(const Edit& e) {
+  return (e.first ? 1 : e.pos) <= e.width;
 }
 
 void RemoveAt(Edit& e, int pos) {
@@ -41,36 +90,29 @@ void ShowModeCursor() {
     NormalCursor();
 }
 
-// Extended keys, one procedure per row group of the key table.
-
 void HomeKey(Edit& e) {
-  if (e.pos == 1) return EditBeep();
   e.pos = 1;
   e.first = false;
 }
 
 void LeftKey(Edit& e) {
-  if (e.pos == 1) return EditBeep();
   --e.pos;
   e.first = false;
 }
 
 void RightKey(Edit& e) {
-  if (e.pos > e.width) return EditBeep();
   ++e.pos;
   e.first = false;
 }
 
 void EndKey(Edit& e) {
-  const int end = EndOfText(e);
-  if (e.pos != end) {
-    e.pos = end;
-    e.first = false;
-  } else if (e.first) {
-    e.first = false;  // keeps the default for editing without moving
-  } else {
-    EditBeep();
-  }
+  e.pos = EndOfText(e);
+  e.first = false;
+}
+
+// End with the cursor already at the end keeps the default for editing without moving.
+void KeepDefault(Edit& e) {
+  e.first = false;
 }
 
 void InsKey(Edit&) {
@@ -83,26 +125,7 @@ void DelKey(Edit& e) {
   e.first = false;
 }
 
-struct ExtendedKey {
-  int scan;
-  void (*act)(Edit&);
-};
-
-constexpr ExtendedKey kExtendedKeys[] = {
-    {scan::kHome, HomeKey}, {scan::kLeft, LeftKey}, {scan::kRight, RightKey},
-    {scan::kEnd, EndKey},   {scan::kIns, InsKey},   {scan::kDel, DelKey},
-};
-
-void ExtendedKeyPressed(Edit& e, int scanCode) {
-  for (const ExtendedKey& key : kExtendedKeys)
-    if (key.scan == scanCode) return key.act(e);
-  EditBeep();  // every other extended key
-}
-
-// Character keys.
-
 void BackspaceKey(Edit& e) {
-  if (e.pos == 1) return EditBeep();
   --e.pos;
   if (InsertMode)
     RemoveAt(e, e.pos);
@@ -111,13 +134,22 @@ void BackspaceKey(Edit& e) {
   e.first = false;
 }
 
-void TextKey(Edit& e, char ch) {
+void EnterKey(Edit& e) {
+  e.done = true;
+}
+
+void EscKey(Edit& e) {
+  e.text.clear();
+  e.done = true;
+}
+
+void TextKey(Edit& e) {
   if (e.first) {
     e.text.assign(e.width, ' ');
     e.pos = 1;
     e.first = false;
   }
-  if (e.pos > e.width) return EditBeep();
+  const char ch = static_cast<char>(e.key.code);
   if (InsertMode) {
     e.text.insert(e.text.begin() + (e.pos - 1), ch);
     e.text.pop_back();
@@ -125,33 +157,6 @@ void TextKey(Edit& e, char ch) {
     e.text[e.pos - 1] = ch;
   }
   ++e.pos;
-}
-
-// Codes 1 to 6 and 29 to 255 are text and show their glyphs; 8, 13 and 27 are keys;
-// the other controls (7, 9 to 12, 14 to 26, 28) are refused.
-bool IsTextCode(int code) {
-  return (code >= 1 && code <= 6) || (code >= 29 && code <= 255);
-}
-
-void CharacterKeyPressed(Edit& e, int code) {
-  switch (code) {
-    case 8:
-      BackspaceKey(e);
-      break;
-    case 13:
-      e.done = true;
-      break;
-    case 27:
-      e.text.clear();
-      e.done = true;
-      break;
-    default:
-      if (IsTextCode(code))
-        TextKey(e, static_cast<char>(code));
-      else
-        EditBeep();
-      break;
-  }
 }
 
 // Puts the field's cells in place without moving the cursor, so that a field ending in
@@ -168,22 +173,18 @@ void EditLine(int x, int y, int width, std::string& text) {
   // Callers never pass a default longer than the field; should one come, the part that
   // fits is kept, which is what the user sees of it.
   if (static_cast<int>(text.size()) > width) text.resize(static_cast<size_t>(width));
-  Edit e{text, width, static_cast<int>(text.size()) + 1, true, false};
+  Edit e{text, width, static_cast<int>(text.size()) + 1, true, false, Key{}};
   ShowModeCursor();
   text.resize(static_cast<size_t>(width), ' ');
 
-  int code = 0;
   while (!e.done) {
     ShowField(x, y, text);
     MoveCursor(x + e.pos - 1, y);
-    code = GetKey();
-    if (code == 0)
-      ExtendedKeyPressed(e, GetKey());
-    else
-      CharacterKeyPressed(e, code);
+    e.key = GetWholeKey();
+    ActOnKey(kEditKeys, e, e.key, Refusal::kEditBeep);
   }
 
   HideCursor();
   text = TrimRight(text);
-  LastEditKey = code;
+  LastEditKey = e.key.code;
 }

@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/file_services.h"
 #include "console/helpers.h"
+#include "console/key_table.h"
 #include "guides/add_remove.h"
 #include "guides/compiler.h"
 #include "guides/write_guide.h"
@@ -25,65 +26,134 @@ constexpr int kTitleWidth = 40;
 constexpr int kVisibleRows = 9;  // list rows 5 to 13
 constexpr int kLastTop = kMaxGuides - kVisibleRows + 1;
 
-// Only a guide of the list can be compiled, removed or written; a configured number
-// beyond the list (or any number in an empty one) highlights nothing.
-bool GuideIsListed() {
-  return CurrentGuide >= 1 && CurrentGuide <= GuideCount;
-}
-
-// The movement keys as a table: for each key, conditions tried in order, the first that
-// holds acts; a key none of whose conditions holds is refused. C is CurrentGuide, T is
-// GuideListTop, N is GuideCount.
-using Test = bool (*)();
-using Move = void (*)();
-
-struct MoveRule {
-  int scan;
-  Test holds;
-  Move act;
+// The menu's run: the pager's top line when the menu opened, for Esc to come back to,
+// and whether Enter or Esc has ended the menu.
+struct Menu {
+  KeptLine pageOnEntry;
+  bool done;
 };
 
-int& C = CurrentGuide;
-int& T = GuideListTop;
-const int& N = GuideCount;
+// The conditions and actions of the table, defined below it.
+KeyRow<Menu>::Condition GuideIsListed, CanGoHome, BelowTopRow, AfterFirstGuide, ScrolledDown,
+    BeforeLastGuide, AboveBottomRow;
+KeyRow<Menu>::Action GoHome, StepUp, ScrollUp, ToTopRow, PageUp, ToLastGuide, StepDown, ToBottomRow,
+    PageDown, HelpKey, ExitKey, OpenGuide, LeaveMenu, AddKey, RemoveKey, WriteKey, OptionsKey;
 
+// The menu's keys (letters upper-cased), the rows of a key tried in order. C is
+// CurrentGuide, T GuideListTop (the guide on the top row) and N GuideCount. Every key
+// that acts, Enter and Esc aside, is followed by a full redraw; a key that cannot act,
+// and any key not listed, sounds ErrorBeep and changes nothing.
 // clang-format off
-const MoveRule kMoveRules[] = {
-    {scan::kHome, [] { return C > 1 || T > 1; }, [] { C = 1; T = 1; }},
-    {scan::kUp,   [] { return C > T; },        [] { C = C - 1; }},
-    {scan::kUp,   [] { return C > 1; },        [] { C = C - 1; T = T - 1; }},
-    // PgUp puts the selection on the top row first, and only then scrolls a page.
-    {scan::kPgUp, [] { return C > T; },        [] { C = T; }},
-    {scan::kPgUp, [] { return T > 1; },        [] { T = std::max(T - 9, 1); C = T; }},
-    {scan::kEnd,  [] { return C < N; },        [] { C = N; T = std::max(N - 8, 1); }},
-    {scan::kDown, [] { return C < N; },        [] { C = C + 1; if (T + 8 < C) T = C - 8; }},
-    // PgDn puts the selection on the bottom row first, and only then scrolls a page.
-    {scan::kPgDn, [] { return C < N && C < T + 8; }, [] { C = std::min(T + 8, N); }},
-    {scan::kPgDn, [] { return C < N; },        [] { T = std::min(T + 9, N - 8); C = T + 8; }},
+constexpr KeyRow<Menu> kMenuKeys[] = {
+    {Extended(scan::kHome), CanGoHome,       GoHome},       // C > 1 or T > 1: C = T = 1
+    {Extended(scan::kUp),   BelowTopRow,     StepUp},       // C > T: C - 1
+    {Extended(scan::kUp),   AfterFirstGuide, ScrollUp},     // C > 1: C - 1, T - 1
+    {Extended(scan::kPgUp), BelowTopRow,     ToTopRow},     // C > T: C = T
+    {Extended(scan::kPgUp), ScrolledDown,    PageUp},       // T > 1: T - 9 (at least 1), C = T
+    {Extended(scan::kEnd),  BeforeLastGuide, ToLastGuide},  // C < N: C = N, T = N - 8 (at least 1)
+    {Extended(scan::kDown), BeforeLastGuide, StepDown},     // C < N: C + 1, T follows
+    {Extended(scan::kPgDn), AboveBottomRow,  ToBottomRow},  // C < N, C < T + 8: C = T + 8 (at most N)
+    {Extended(scan::kPgDn), BeforeLastGuide, PageDown},     // C < N: T + 9 (at most N - 8), C = T + 8
+    {Extended(scan::kF1),   Always<Menu>,    HelpKey},
+    {Extended(scan::kAltX), Always<Menu>,    ExitKey},
+    {Plain(13),             GuideIsListed,   OpenGuide},
+    {Plain(27),             Always<Menu>,    LeaveMenu},
+    {Plain('A'),            Always<Menu>,    AddKey},
+    {Plain('R'),            GuideIsListed,   RemoveKey},
+    {Plain('W'),            GuideIsListed,   WriteKey},
+    {Plain('O'),            Always<Menu>,    OptionsKey},
 };
 // clang-format on
 
-bool IsMovementKey(int scanCode) {
-  return std::any_of(std::begin(kMoveRules), std::end(kMoveRules),
-                     [&](const MoveRule& r) { return r.scan == scanCode; });
+// Only a guide of the list can be compiled, removed or written; a configured number
+// beyond the list (or any number in an empty one) highlights nothing.
+bool GuideIsListed(const Menu&) {
+  return CurrentGuide >= 1 && CurrentGuide <= GuideCount;
 }
 
-// Acts on the first rule of the key that holds; false when none does (the key is
-// refused).
-bool ApplyMovement(int scanCode) {
-  for (const MoveRule& rule : kMoveRules) {
-    if (rule.scan == scanCode && rule.holds()) {
-      rule.act();
-      return true;
-    }
-  }
-  return false;
+bool CanGoHome(const Menu&) {
+  return CurrentGuide > 1 || GuideListTop > 1;
+}
+
+bool BelowTopRow(const Menu&) {
+  return CurrentGuide > GuideListTop;
+}
+
+bool AfterFirstGuide(const Menu&) {
+  return CurrentGuide > 1;
+}
+
+bool ScrolledDown(const Menu&) {
+  return GuideListTop > 1;
+}
+
+bool BeforeLastGuide(const Menu&) {
+  return CurrentGuide < GuideCount;
+}
+
+bool AboveBottomRow(const Menu&) {
+  return CurrentGuide < GuideCount && CurrentGuide < GuideListTop + 8;
+}
+
+void GoHome(Menu&) {
+  CurrentGuide = 1;
+  GuideListTop = 1;
+}
+
+void StepUp(Menu&) {
+  --CurrentGuide;
+}
+
+void ScrollUp(Menu&) {
+  --CurrentGuide;
+  --GuideListTop;
+}
+
+// PgUp puts the selection on the top row first, and only then scrolls a page.
+void ToTopRow(Menu&) {
+  CurrentGuide = GuideListTop;
+}
+
+void PageUp(Menu&) {
+  GuideListTop = std::max(GuideListTop - 9, 1);
+  CurrentGuide = GuideListTop;
+}
+
+void ToLastGuide(Menu&) {
+  CurrentGuide = GuideCount;
+  GuideListTop = std::max(GuideCount - 8, 1);
+}
+
+void StepDown(Menu&) {
+  ++CurrentGuide;
+  if (GuideListTop + 8 < CurrentGuide) GuideListTop = CurrentGuide - 8;
+}
+
+// PgDn puts the selection on the bottom row first, and only then scrolls a page.
+void ToBottomRow(Menu&) {
+  CurrentGuide = std::min(GuideListTop + 8, GuideCount);
+}
+
+void PageDown(Menu&) {
+  GuideListTop = std::min(GuideListTop + 9, GuideCount - 8);
+  CurrentGuide = GuideListTop + 8;
+}
+
+void HelpKey(Menu&) {
+  ShowHelpFile(kHelpFile);
+  SetWindow(1, 1, kScreenCols, kScreenRows);
+  SetNormalColours();
+  ClearWindow();
+}
+
+void ExitKey(Menu&) {
+  ShutDown();
 }
 
 // Enter: compile the guide unless its compiled document is there already, and open that
 // document in the pager from its first line. With no book current, the pager's bars
 // show the guide's title.
-void OpenHighlightedGuide() {
+void OpenGuide(Menu& menu) {
   CompileGuide();
   PendingGuide = IntToText(CurrentGuide);
   FreeDocument();
@@ -91,45 +161,29 @@ void OpenHighlightedGuide() {
   PageTop = ListHead->next;
   PageStart = ListHead->next;
   CurrentBook = 0;
+  menu.done = true;
 }
 
-// An extended key. Returns false when the key was refused.
-bool HandleExtendedKey(int scanCode) {
-  if (IsMovementKey(scanCode)) return ApplyMovement(scanCode);
-  switch (scanCode) {
-    case scan::kF1:
-      ShowHelpFile(kHelpFile);
-      SetWindow(1, 1, kScreenCols, kScreenRows);
-      SetNormalColours();
-      ClearWindow();
-      return true;
-    case scan::kAltX:
-      ShutDown();
-    default:
-      return false;
-  }
+// Esc: the pager shows again the page it showed when the menu opened.
+void LeaveMenu(Menu& menu) {
+  PageStart = KeptLineNow(menu.pageOnEntry);
+  menu.done = true;
 }
 
-// A letter command of the dialogues. Returns false when the key was refused.
-bool HandleCommand(int key) {
-  switch (key) {
-    case 'A':
-      AddGuide();
-      return true;
-    case 'R':
-      if (!GuideIsListed()) return false;
-      RemoveGuide();
-      return true;
-    case 'W':
-      if (!GuideIsListed()) return false;
-      WriteGuide();
-      return true;
-    case 'O':
-      GuideOptions();
-      return true;
-    default:
-      return false;
-  }
+void AddKey(Menu&) {
+  AddGuide();
+}
+
+void RemoveKey(Menu&) {
+  RemoveGuide();
+}
+
+void WriteKey(Menu&) {
+  WriteGuide();
+}
+
+void OptionsKey(Menu&) {
+  GuideOptions();
 }
 
 }  // namespace
@@ -192,35 +246,14 @@ void DrawGuideList() {
 }
 
 void StudyGuideMenu() {
-  LineNode* const pageOnEntry = PageTop;
+  Menu menu{KeepLine(PageTop), false};
   SetWindow(1, 1, kScreenCols, kScreenRows);
   SetNormalColours();
   HideCursor();
   ClearWindow();
   DrawGuideList();
-  for (;;) {
-    int key = GetKey();
-    bool accepted;
-    if (key == 0) {
-      accepted = HandleExtendedKey(GetKey());
-    } else {
-      if (key >= 'a' && key <= 'z') key = key - 'a' + 'A';
-      if (key == 13) {
-        if (GuideIsListed()) {
-          OpenHighlightedGuide();
-          return;
-        }
-        accepted = false;
-      } else if (key == 27) {
-        PageStart = pageOnEntry;
-        return;
-      } else {
-        accepted = HandleCommand(key);
-      }
-    }
-    if (accepted)
+  while (!menu.done) {
+    if (ActOnKey(kMenuKeys, menu, GetCommandKey(), Refusal::kErrorBeep) && !menu.done)
       DrawGuideList();
-    else
-      ErrorBeep();
   }
 }

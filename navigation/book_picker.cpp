@@ -4,68 +4,36 @@
 // The grid never scrolls; the picker keeps nothing between openings.
 #include "navigation/book_picker.h"
 
-#include <algorithm>
-#include <array>
-
 #include "console/console.h"
 #include "console/file_services.h"
 #include "console/helpers.h"
+#include "navigation/choice_grid.h"
 #include "shell/globals.h"
 #include "shell/startup.h"
 
 namespace {
 
-constexpr int kGridRows = 22;
-
-// One row of the key table: when the selection s passes the test against `limit`, it
-// becomes `value` (or s + `value` for a relative move). The rows of a key are tried from
-// the top and the first that passes acts; a key with no passing row does nothing.
-enum class Test { kNotEqual, kGreater, kLess };
-struct BookKeyRow {
-  int scan;
-  Test test;
-  int limit;
-  bool relative;
-  int value;
-};
-
+// The picker's keys. The cursor keys move the highlight by the grid's rules (see
+// choice_grid.cpp), which never scroll here; any key that cannot act, and any key not
+// listed, does nothing: no redraw and no sound.
 // clang-format off
-constexpr std::array<BookKeyRow, 12> kBookKeys = {{
-    {scan::kHome,  Test::kNotEqual,  1, false,   1},
-    {scan::kEnd,   Test::kNotEqual, 66, false,  66},
-    {scan::kUp,    Test::kGreater,   1, true,   -1},
-    {scan::kDown,  Test::kLess,     66, true,    1},
-    {scan::kPgUp,  Test::kGreater,  45, false,  45},  // top of the third column
-    {scan::kPgUp,  Test::kGreater,  23, false,  23},  // top of the second column
-    {scan::kPgUp,  Test::kGreater,   1, false,   1},  // top of the first column
-    {scan::kPgDn,  Test::kLess,     22, false,  22},  // bottom of the first column
-    {scan::kPgDn,  Test::kLess,     44, false,  44},  // bottom of the second column
-    {scan::kPgDn,  Test::kLess,     66, false,  66},  // bottom of the third column
-    {scan::kLeft,  Test::kGreater,  22, true,  -22},  // same row, column to the left
-    {scan::kRight, Test::kLess,     45, true,   22},  // same row, column to the right
-}};
+constexpr KeyRow<GridPicker> kBookKeys[] = {
+    {Plain(13),             Always<GridPicker>, PickKey},
+    {Plain(27),             Always<GridPicker>, LeaveKey},
+    {Extended(scan::kAltX), Always<GridPicker>, ExitKey},
+    {kAnyExtendedKey,       Always<GridPicker>, MoveKey},
+};
 // clang-format on
 
-bool Passes(const BookKeyRow& row, int s) {
-  switch (row.test) {
-    case Test::kNotEqual:
-      return s != row.limit;
-    case Test::kGreater:
-      return s > row.limit;
-    case Test::kLess:
-      return s < row.limit;
-  }
-  return false;
+const std::string& BookName(int k) {
+  return BookTable[k].name;
 }
 
-// Applies an extended key to the selection; false when no row of the key passes.
-bool MoveSelection(int scanCode, int& selection) {
-  for (const BookKeyRow& row : kBookKeys) {
-    if (row.scan != scanCode || !Passes(row, selection)) continue;
-    selection = row.relative ? selection + row.value : row.value;
-    return true;
-  }
-  return false;
+// The 66 books over the picker's selection, the first grid column's cells from screen
+// column 14. The cells start 17 columns apart but are 18 wide: the trailing blank of a
+// cell is overwritten by the leading blank of its right neighbour.
+ChoiceGrid BookGrid(int& scroll, int& selection) {
+  return ChoiceGrid{kBookCount, scroll, selection, false, 14, 17, 17, BookName};
 }
 
 }  // namespace
@@ -86,24 +54,9 @@ void LoadBookList() {
 }
 
 void DrawBookGrid(int selection) {
-  for (int r = 1; r <= kGridRows; ++r) {
-    for (int c = 0; c <= 2; ++c) {
-      const int k = kGridRows * c + r;
-      // Cells start 17 columns apart but are 18 wide: the trailing blank of a cell is
-      // overwritten by the leading blank of its right neighbour, drawn after it.
-      MoveCursor(14 + 17 * c, r + 1);
-      if (k == selection) {
-        SetReverseColours();
-      } else {
-        SetNormalColours();
-      }
-      const std::string& name = BookTable[k].name;
-      WriteText(" " + name + RepeatChar(std::max(0, 17 - static_cast<int>(name.size())), ' '));
-    }
-  }
-  // Leave the normal colours in force even when the last cell was the highlighted one,
-  // so that whatever clears the screen next clears it in black.
-  SetNormalColours();
+  int scroll = 0;
+  ChoiceGrid grid = BookGrid(scroll, selection);
+  DrawChoiceGrid(grid);
 }
 
 int BookPicker(int book) {
@@ -115,16 +68,8 @@ int BookPicker(int book) {
   WriteText("\x18\x19 PgUp/Down, Home/End, Enter=Load, Esc, Alt-X");
   DrawBookGrid(selection);
   HideCursor();
-  for (;;) {
-    const int key = GetKey();
-    if (key == 0) {
-      const int scanCode = GetKey();
-      if (scanCode == scan::kAltX) ShutDown();
-      if (MoveSelection(scanCode, selection)) DrawBookGrid(selection);
-    } else if (key == 13) {
-      return selection;
-    } else if (key == 27) {
-      return 0;
-    }
-  }
+  int scroll = 0;  // the book grid never scrolls
+  GridPicker picker{BookGrid(scroll, selection), Key{}, false, false};
+  RunGridPicker(picker, kBookKeys);
+  return picker.chosen ? selection : 0;
 }

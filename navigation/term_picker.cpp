@@ -7,93 +7,40 @@
 #include "navigation/term_picker.h"
 
 #include <algorithm>
-#include <array>
 
 #include "console/console.h"
 #include "console/file_services.h"
-#include "console/helpers.h"
+#include "navigation/choice_grid.h"
 #include "navigation/index_search.h"
+#include "reader/document.h"
 #include "shell/globals.h"
 #include "shell/startup.h"
 
 namespace {
 
-constexpr int kGridRows = 22;
-constexpr int kCells = 66;
 constexpr int kTermWidth = 25;
 
-// The picker's position while a key is handled: N terms, F terms before the first cell,
-// S the highlighted term.
-struct View {
-  int n;
-  int f;
-  int s;
-};
-
-// The furthest the view may scroll. A list shorter than the grid never scrolls at all.
-int LastScroll(int n) {
-  return std::max(n - kCells, 0);
-}
-
-// One row of the key table: the rows of a key are tried from the top, and the first
-// whose condition holds acts; a key with no such row does nothing.
-struct TermKeyRow {
-  int scan;
-  bool (*when)(const View&);
-  void (*act)(View&);
-};
-
+// The picker's keys. The cursor keys move the highlight and scroll the view by the
+// grid's rules (see choice_grid.cpp). An empty list has nothing to move over or look
+// up: there only Esc and Alt-X act. Any key that cannot act, and any key not listed,
+// does nothing: no redraw and no sound.
 // clang-format off
-const std::array<TermKeyRow, 18> kTermKeys = {{
-    // first cell, then first term
-    {scan::kHome,  [](const View& v) { return v.s != v.f + 1; }, [](View& v) { v.s = v.f + 1; }},
-    {scan::kHome,  [](const View& v) { return v.s != 1; },       [](View& v) { v.f = 0; v.s = 1; }},
-    // last cell, then last term
-    {scan::kEnd,   [](const View& v) { return v.s != v.f + 66; }, [](View& v) { v.s = v.f + 66; }},
-    {scan::kEnd,   [](const View& v) { return v.s != v.n; },
-                   [](View& v) { v.s = v.n; v.f = v.n - 66; }},
-    {scan::kUp,    [](const View& v) { return v.s > 1; },   [](View& v) { v.s -= 1; }},
-    {scan::kDown,  [](const View& v) { return v.s < v.n; }, [](View& v) { v.s += 1; }},
-    // tops of the third, second and first column, then a column's worth up
-    {scan::kPgUp,  [](const View& v) { return v.s > v.f + 45; }, [](View& v) { v.s = v.f + 45; }},
-    {scan::kPgUp,  [](const View& v) { return v.s > v.f + 23; }, [](View& v) { v.s = v.f + 23; }},
-    {scan::kPgUp,  [](const View& v) { return v.s > v.f + 1; },  [](View& v) { v.s = v.f + 1; }},
-    {scan::kPgUp,  [](const View&) { return true; },
-                   [](View& v) { v.s = std::max(v.s - 22, 1); }},
-    // bottoms of the first, second and third column, then a column's worth down
-    {scan::kPgDn,  [](const View& v) { return v.s < v.f + 22; }, [](View& v) { v.s = v.f + 22; }},
-    {scan::kPgDn,  [](const View& v) { return v.s < v.f + 44; }, [](View& v) { v.s = v.f + 44; }},
-    {scan::kPgDn,  [](const View& v) { return v.s < v.f + 66; }, [](View& v) { v.s = v.f + 66; }},
-    {scan::kPgDn,  [](const View&) { return true; },
-                   [](View& v) { v.s = std::min(v.s + 22, v.n); }},
-    // same row one column to the left, scrolling back a column at the left edge
-    {scan::kLeft,  [](const View& v) { return v.s > v.f + 22; }, [](View& v) { v.s -= 22; }},
-    {scan::kLeft,  [](const View& v) { return v.s > 22; },
-                   [](View& v) { v.s -= 22; v.f = std::max(v.f - 22, 0); }},
-    // same row one column to the right, scrolling on a column at the right edge
-    {scan::kRight, [](const View& v) { return v.s < v.f + 45; }, [](View& v) { v.s += 22; }},
-    {scan::kRight, [](const View& v) { return v.s < v.n; },
-                   [](View& v) {
-                     v.s += 22;
-                     v.f = std::min(v.f + 22, v.n - 66);
-                     v.s = std::min(v.s, v.n);
-                   }},
-}};
+constexpr KeyRow<GridPicker> kTermKeys[] = {
+    {Plain(13),             HasChoices,         PickKey},
+    {Plain(27),             Always<GridPicker>, LeaveKey},
+    {Extended(scan::kAltX), Always<GridPicker>, ExitKey},
+    {kAnyExtendedKey,       HasChoices,         MoveKey},
+};
 // clang-format on
 
-// Applies an extended key; false when no row of the key holds.
-bool MoveHighlight(int scanCode, View& v) {
-  for (const TermKeyRow& row : kTermKeys) {
-    if (row.scan != scanCode || !row.when(v)) continue;
-    row.act(v);
-    // The table counts on at least 66 terms. With fewer, "last cell" and the steps of a
-    // column's width would point past the list: the highlight stays on a term that
-    // exists and the view never scrolls. With 66 or more these bounds never bite.
-    v.s = std::clamp(v.s, 1, std::max(v.n, 1));
-    v.f = std::clamp(v.f, 0, LastScroll(v.n));
-    return true;
-  }
-  return false;
+const std::string& TermText(int k) {
+  return IndexTermTable[k];
+}
+
+// The terms over TermScroll and SelectedTerm, from screen column 1 in cells of 26 that
+// meet without overlap.
+ChoiceGrid TermGrid() {
+  return ChoiceGrid{TermCount, TermScroll, SelectedTerm, true, 1, 26, kTermWidth, TermText};
 }
 
 }  // namespace
@@ -110,38 +57,12 @@ void LoadIndexTerms() {
 }
 
 void DrawTermGrid() {
-  const int n = TermCount;
-  const int s = SelectedTerm;
-  int& f = TermScroll;
-  // Bring the view into range: never past the end of the list, never above 0, and with
-  // the highlighted term on one of its cells.
-  f = std::clamp(f, 0, LastScroll(n));
-  while (f > 0 && s <= f) --f;
-  while (f < LastScroll(n) && f + kCells < s) ++f;
-
-  for (int r = 1; r <= kGridRows; ++r) {
-    for (int c = 0; c <= 2; ++c) {
-      const int k = f + kGridRows * c + r;
-      const bool isTerm = k >= 1 && k <= n;
-      MoveCursor(1 + 26 * c, r + 1);
-      if (isTerm && k == s) {
-        SetReverseColours();
-      } else {
-        SetNormalColours();
-      }
-      // Cells past the last term of a short list stay blank.
-      const std::string term = isTerm ? IndexTermTable[k] : std::string();
-      WriteText(" " + term +
-                RepeatChar(std::max(0, kTermWidth - static_cast<int>(term.size())), ' '));
-    }
-  }
-  // The normal colours stay in force after the grid, even when the last cell drawn was
-  // the highlighted one.
-  SetNormalColours();
+  ChoiceGrid grid = TermGrid();
+  DrawChoiceGrid(grid);
 }
 
 void IndexTermPicker() {
-  LineNode* const returnPage = PageTop;
+  const KeptLine returnPage = KeepLine(PageTop);
   SetWindow(1, 1, kScreenCols, kScreenRows);
   ClearWindow();
   MoveCursor(15, 25);
@@ -149,33 +70,11 @@ void IndexTermPicker() {
   if (TermCount > 0) SelectedTerm = std::clamp(SelectedTerm, 1, TermCount);
   DrawTermGrid();
   HideCursor();
+  GridPicker picker{TermGrid(), Key{}, false, false};
+  RunGridPicker(picker, kTermKeys);
 
-  bool entered = false;
-  for (;;) {
-    const int key = GetKey();
-    if (key == 0) {
-      const int scanCode = GetKey();
-      if (scanCode == scan::kAltX) ShutDown();
-      // An empty list has nothing to move over.
-      if (TermCount == 0) continue;
-      View v{TermCount, TermScroll, SelectedTerm};
-      if (!MoveHighlight(scanCode, v)) continue;
-      TermScroll = v.f;
-      SelectedTerm = v.s;
-      DrawTermGrid();
-    } else if (key == 13) {
-      // With no terms there is nothing to look up: Enter is ignored like any key that
-      // cannot act, and only Esc leaves.
-      if (TermCount == 0) continue;
-      entered = true;
-      break;
-    } else if (key == 27) {
-      break;
-    }
-  }
-
-  PageStart = returnPage;
-  if (entered) {
+  PageStart = KeptLineNow(returnPage);
+  if (picker.chosen) {
     SavedTerm = SelectedTerm;
     IndexSearch();
   } else {

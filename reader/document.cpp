@@ -137,4 +137,13 @@ void FreeDocument() {
   }
   ListHead = LastNode = nullptr;
   PageTop = PageBottom = PageStart = nullptr;
+  ++DocumentsFreed;
+}
+
+KeptLine KeepLine(LineNode* line) {
+  return KeptLine{line, DocumentsFreed};
+}
+
+LineNode* KeptLineNow(const KeptLine& kept) {
+  return kept.document == DocumentsFreed ? kept.line : nullptr;
 }

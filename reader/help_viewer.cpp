@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/file_services.h"
 #include "console/helpers.h"
+#include "console/key_table.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ void ShowHelpFile(std::string_view name) {
   else
     ShowMissingFile();
   BlockCursor();
-  // An extended key arrives as 0 and its scan code; both belong to this key.
-  if (GetKey() == 0) GetKey();
+  // Any key ends the view, an extended key with both its codes.
+  GetWholeKey();
   HideCursor();
 }

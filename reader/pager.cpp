@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "console/helpers.h"
+#include "console/key_table.h"
 #include "guides/guide_list.h"
 #include "navigation/term_picker.h"
 #include "reader/export.h"
@@ -13,6 +14,34 @@
 
 namespace {
 
+// The pager's run: set when Esc leaves it.
+struct Pager {
+  bool leaving = false;
+};
+
+// The conditions and actions of the table, defined below it.
+KeyRow<Pager>::Condition NotAtFirstLine, NotAtLastLine;
+KeyRow<Pager>::Action HomeKey, PageUpKey, PageDownKey, EndKey, UpKey, DownKey, ExitKey, EscKey,
+    IndexKey, StudyKey, WriteKey;
+
+// The pager's keys (letters upper-cased). A key that cannot move the page, and any key
+// not listed, is refused with ErrorBeep.
+// clang-format off
+constexpr KeyRow<Pager> kPagerKeys[] = {
+    {Extended(scan::kHome), NotAtFirstLine,  HomeKey},
+    {Extended(scan::kPgUp), NotAtFirstLine,  PageUpKey},
+    {Extended(scan::kPgDn), NotAtLastLine,   PageDownKey},
+    {Extended(scan::kEnd),  NotAtLastLine,   EndKey},
+    {Extended(scan::kUp),   NotAtFirstLine,  UpKey},
+    {Extended(scan::kDown), NotAtLastLine,   DownKey},
+    {Extended(scan::kAltX), Always<Pager>,   ExitKey},
+    {Plain(27),             Always<Pager>,   EscKey},
+    {Plain('I'),            Always<Pager>,   IndexKey},
+    {Plain('S'),            Always<Pager>,   StudyKey},
+    {Plain('W'),            Always<Pager>,   WriteKey},
+};
+// clang-format on
+
 constexpr int kPageMove = kPageLines - 1;  // one line of the old page stays in view
 constexpr int kBarWidth = 79;              // column 80 of the bars is left alone
 
@@ -20,12 +49,12 @@ LineNode* FirstLine() {
   return ListHead->next;
 }
 
-bool AtFirstLine() {
-  return PageTop == FirstLine();
+bool NotAtFirstLine(const Pager&) {
+  return PageTop != FirstLine();
 }
 
-bool AtLastLine() {
-  return PageBottom == LastNode;
+bool NotAtLastLine(const Pager&) {
+  return PageBottom != LastNode;
 }
 
 // Rows in use from PageTop to PageBottom: 23 except on a page that starts less than 22
@@ -42,19 +71,19 @@ void WriteRow(int row, const LineNode* node) {
   ClearToEndOfLine();
 }
 
-void HomeKey() {
+void HomeKey(Pager&) {
   PageStart = FirstLine();
   DrawPage();
 }
 
-void PageUpKey() {
-  for (int i = 0; i < kPageMove && !AtFirstLine(); ++i) PageTop = PageTop->prev;
+void PageUpKey(Pager&) {
+  for (int i = 0; i < kPageMove && PageTop != FirstLine(); ++i) PageTop = PageTop->prev;
   PageStart = PageTop;
   DrawPage();
 }
 
-void PageDownKey() {
-  for (int i = 0; i < kPageMove && !AtLastLine(); ++i) {
+void PageDownKey(Pager&) {
+  for (int i = 0; i < kPageMove && PageBottom != LastNode; ++i) {
     PageTop = PageTop->next;
     PageBottom = PageBottom->next;
   }
@@ -62,14 +91,14 @@ void PageDownKey() {
   DrawPage();
 }
 
-void EndKey() {
+void EndKey(Pager&) {
   LineNode* start = LastNode;
   for (int i = 0; i < kPageMove && start->prev != ListHead; ++i) start = start->prev;
   PageStart = start;
   DrawPage();
 }
 
-void UpKey() {
+void UpKey(Pager&) {
   // On a short page the lowest rows are blank: the line that comes in at the top then
   // pushes a blank row out, and the bottom line stays where it was drawn.
   const bool full = ShownLines() == kPageLines;
@@ -80,7 +109,7 @@ void UpKey() {
   WriteRow(1, PageTop);
 }
 
-void DownKey() {
+void DownKey(Pager&) {
   MoveCursor(1, 1);
   DeleteRow();
   PageTop = PageTop->next;
@@ -88,76 +117,37 @@ void DownKey() {
   WriteRow(kPageLines, PageBottom);
 }
 
-void AltXKey() {
+void ExitKey(Pager&) {
   ShutDown();
 }
 
-bool Never() {
-  return false;
+void EscKey(Pager& pager) {
+  SetWindow(1, 1, kScreenCols, kScreenRows);
+  pager.leaving = true;
 }
 
-// The extended keys; any other scan code is refused.
-struct ExtendedKey {
-  int scan;
-  bool (*refused)();
-  void (*action)();
-};
-
-constexpr ExtendedKey kExtendedKeys[] = {
-    {scan::kHome, AtFirstLine, HomeKey},    {scan::kPgUp, AtFirstLine, PageUpKey},
-    {scan::kPgDn, AtLastLine, PageDownKey}, {scan::kEnd, AtLastLine, EndKey},
-    {scan::kUp, AtFirstLine, UpKey},        {scan::kDown, AtLastLine, DownKey},
-    {scan::kAltX, Never, AltXKey},
-};
-
-void HandleExtended(int code) {
-  for (const ExtendedKey& key : kExtendedKeys) {
-    if (key.scan != code) continue;
-    if (key.refused())
-      ErrorBeep();
-    else
-      key.action();
-    return;
-  }
-  ErrorBeep();
+// The nested screens. Each returns with the page to show in PageStart; the export
+// screen leaves the position alone, so the page it covered is shown again. Then the
+// whole pager is drawn afresh.
+void Redraw() {
+  DrawPagerFrame();
+  DrawPage();
 }
 
-// The plain letter commands (upper-cased first). Each nested screen returns with the
-// page to show in PageStart; the export screen leaves the position alone, so the page
-// it covered is shown again.
-void IndexKey() {
+void IndexKey(Pager&) {
   IndexTermPicker();
+  Redraw();
 }
 
-void StudyKey() {
+void StudyKey(Pager&) {
   StudyGuideMenu();
+  Redraw();
 }
 
-void WriteKey() {
+void WriteKey(Pager&) {
   ExportDocument();
   PageStart = PageTop;
-}
-
-struct PlainKey {
-  int code;
-  void (*action)();
-};
-
-constexpr PlainKey kPlainKeys[] = {
-    {'I', IndexKey},
-    {'S', StudyKey},
-    {'W', WriteKey},
-};
-
-void HandleLetter(int code) {
-  for (const PlainKey& key : kPlainKeys) {
-    if (key.code != code) continue;
-    key.action();
-    DrawPagerFrame();
-    DrawPage();
-    return;
-  }
-  ErrorBeep();
+  Redraw();
 }
 
 }  // namespace
@@ -198,16 +188,6 @@ void RunPager() {
   PageStart = FirstLine();
   DrawPagerFrame();
   DrawPage();
-  for (;;) {
-    int key = GetKey();
-    if (key == 0) {
-      HandleExtended(GetKey());
-      continue;
-    }
-    if (key == 27) {
-      SetWindow(1, 1, kScreenCols, kScreenRows);
-      return;
-    }
-    HandleLetter(key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key);
-  }
+  Pager pager;
+  while (!pager.leaving) ActOnKey(kPagerKeys, pager, GetCommandKey(), Refusal::kErrorBeep);
 }

@@ -7,6 +7,7 @@ LineNode* LastNode = nullptr;
 LineNode* PageTop = nullptr;
 LineNode* PageBottom = nullptr;
 LineNode* PageStart = nullptr;
+int DocumentsFreed = 0;
 std::string DocPath;
 std::string DocTitle;
 std::string LastFileRead;
@@ -43,6 +44,7 @@ void ResetGlobals() {
     node = next;
   }
   ListHead = LastNode = PageTop = PageBottom = PageStart = nullptr;
+  DocumentsFreed = 0;
   DocPath.clear();
   DocTitle.clear();
   LastFileRead.clear();

@@ -28,6 +28,8 @@ extern LineNode* LastNode;
 extern LineNode* PageTop;
 extern LineNode* PageBottom;
 extern LineNode* PageStart;
+// Documents freed in this run: a line kept across a call is good while it is unchanged.
+extern int DocumentsFreed;
 extern std::string DocPath;
 extern std::string DocTitle;
 extern std::string LastFileRead;

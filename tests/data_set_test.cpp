@@ -215,8 +215,37 @@ TEST(DataSet, IndexTermsAreShortUniqueAndSorted) {
   }
   for (const char* common : {"Faith", "Love", "Prayer", "Repentance", "Holy Spirit"})
     EXPECT_TRUE(std::find(terms.begin(), terms.end(), common) != terms.end()) << common;
-  for (const char* name : {"David", "Jerusalem", "Israel", "Moses"})
-    EXPECT_TRUE(std::find(terms.begin(), terms.end(), name) == terms.end()) << name;
+}
+
+// The terms are the hand-chosen list's, all 300 of them: teachings, practices, persons and
+// places that readers look for, and none of Nave's entries that no reader looks up.
+TEST(DataSet, IndexTermsAreTheChosenList) {
+  std::vector<std::string> terms = CrLfLines(kDataDir / "sorvel.idl");
+  EXPECT_EQ(terms.size(), 300u);
+  std::istringstream list(ReadWhole(kSourceDir / "index_terms.txt"));
+  std::string line;
+  size_t chosen = 0;
+  while (std::getline(list, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    ++chosen;
+    const size_t equals = line.find(" = ");
+    const std::string shown = equals == std::string::npos ? "" : line.substr(equals + 3);
+    if (!shown.empty()) {
+      EXPECT_TRUE(std::find(terms.begin(), terms.end(), shown) != terms.end()) << line;
+    }
+  }
+  EXPECT_EQ(chosen, terms.size());
+  for (const char* wanted :
+       {"God",           "Jesus Christ", "Holy Spirit", "Sin",       "Salvation",    "Redemption",
+        "Atonement",     "Resurrection", "Mercy",       "Creation",  "Grace of God", "Forgiveness",
+        "Prayer",        "Fasting",      "Tithes",      "Sabbath",   "Marriage",     "Baptism",
+        "Lord's Supper", "Abraham",      "Moses",       "David",     "Elijah",       "Peter",
+        "Paul",          "Satan",        "Israel",      "Jerusalem", "Egypt"})
+    EXPECT_TRUE(std::find(terms.begin(), terms.end(), wanted) != terms.end()) << wanted;
+  for (const char* unwanted :
+       {"Seven", "Grape", "Rising", "Contingencies", "Ablution", "Sanitation", "Meteorology",
+        "Readings, Select", "Quotations and Allusions"})
+    EXPECT_TRUE(std::find(terms.begin(), terms.end(), unwanted) == terms.end()) << unwanted;
 }
 
 // Each term's block as the index search finds it: the first line that begins with
@@ -304,6 +333,24 @@ TEST(DataSet, UsersGuideIsInTheDocumentFormatAndCoversTheProgram) {
                             "PSA 23:1-",
                             "Ins"})
     EXPECT_NE(all.find(topic), std::string::npos) << topic;
+}
+
+// The users' guide lists the subjects in a table of cells two or more blanks apart: it
+// must name every term of the built list.
+TEST(DataSet, UsersGuideListsEveryIndexTerm) {
+  std::vector<std::string> terms = CrLfLines(kDataDir / "sorvel.idl");
+  std::set<std::string> cells;
+  for (const std::string& line : CrLfLines(kDataDir / "sorvel.doc")) {
+    std::string text = line.substr(1);
+    for (size_t at = 0; at < text.size();) {
+      size_t from = text.find_first_not_of(' ', at);
+      if (from == std::string::npos) break;
+      size_t end = text.find("  ", from);
+      cells.insert(text.substr(from, end == std::string::npos ? end : end - from));
+      at = end;
+    }
+  }
+  for (const std::string& term : terms) EXPECT_TRUE(cells.count(term)) << term;
 }
 
 TEST(DataSet, StudyGuideHelpFitsOneScreen) {

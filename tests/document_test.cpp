@@ -191,6 +191,24 @@ TEST_F(DocumentTest, FreeDocumentReleasesTheWholeList) {
   EXPECT_EQ(Lines()[0], "c");
 }
 
+TEST_F(DocumentTest, AKeptLineLastsAsLongAsItsDocument) {
+  LoadGenesis(DosLines({" a", " b", " c"}));
+  LineNode* second = ListHead->next->next;
+  const KeptLine kept = KeepLine(second);
+  EXPECT_EQ(KeptLineNow(kept), second);
+  EXPECT_EQ(KeptLineNow(KeepLine(nullptr)), nullptr);
+  // Loading on top of the document frees it too.
+  CurrentBook = 1;
+  LoadDocument();
+  EXPECT_EQ(KeptLineNow(kept), nullptr);
+  const KeptLine again = KeepLine(ListHead->next);
+  FreeDocument();
+  EXPECT_EQ(KeptLineNow(again), nullptr);
+  LoadGenesis(DosLines({" d"}));
+  EXPECT_EQ(KeptLineNow(again), nullptr);
+  EXPECT_EQ(KeptLineNow(kept), nullptr);
+}
+
 // --- DrawPage on a page start near the end of the document --------------------------
 
 TEST_F(DocumentTest, PageStartNearTheEndBlanksTheRowsBelowTheLastLine) {

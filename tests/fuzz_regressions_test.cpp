@@ -95,4 +95,29 @@ std::string TargetName(const ::testing::TestParamInfo<fuzz::Target>& param) {
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay, ::testing::ValuesIn(fuzz::kTargets), TargetName);
 
+// The target list is the only list: every target's body, corpus folder and regression
+// folder in fuzz/ belongs to a listed target, so none is left out of the fuzzers or of
+// the replay above.
+TEST(FuzzTargetList, EveryBodyAndInputFolderHasItsTarget) {
+  const auto listed = [](const std::string& name) {
+    for (const fuzz::Target& target : fuzz::kTargets)
+      if (name == target.name) return true;
+    return false;
+  };
+  const fs::path dir(SORVEL_FUZZ_DIR);
+  int bodies = 0;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string file = entry.path().filename().string();
+    const std::string suffix = "_fuzz.cpp";
+    if (file.size() <= suffix.size() || !file.ends_with(suffix)) continue;
+    ++bodies;
+    EXPECT_TRUE(listed(file.substr(0, file.size() - suffix.size()))) << file;
+  }
+  EXPECT_EQ(bodies, static_cast<int>(std::size(fuzz::kTargets)));
+  for (const char* kind : {"corpus", "regressions"}) {
+    for (const auto& entry : fs::directory_iterator(dir / kind))
+      EXPECT_TRUE(listed(entry.path().filename().string())) << kind << "/" << entry.path();
+  }
+}
+
 }  // namespace

@@ -5,13 +5,14 @@
 //
 // It runs `bible -f -l0 gen1:1-rev22:21` (package bible-kjv) for the verse text and
 // `mod2imp Nave` (packages libsword-utils and sword-dict-naves) for the topical index,
-// checks everything, and only then writes. The files that only the builder writes (kjv/,
-// sorvel.bkl, sorvel.idl, sorvel.idx, sorvel.doc, sorv_s_h.txt) are written afresh every
-// time. The files the program and its user change are left alone when they exist: the
-// configuration sorvel.cfg, and the study guides, taken as one set (sorvel.sgl with its
-// n.sgl files are written only when sorvel.sgl is missing, so a user's renumbered or
-// removed guides never come back as stray files). I_READ.DOC is never written, so the
-// first start shows the users' guide.
+// whose terms are the Nave's topics chosen in SOURCE_DIR/index_terms.txt; it prints how
+// many entries each term got, checks everything, and only then writes. The files that
+// only the builder writes (kjv/, sorvel.bkl, sorvel.idl, sorvel.idx, sorvel.doc,
+// sorv_s_h.txt) are written afresh every time. The files the program and its user change
+// are left alone when they exist: the configuration sorvel.cfg, and the study guides,
+// taken as one set (sorvel.sgl with its n.sgl files are written only when sorvel.sgl is
+// missing, so a user's renumbered or removed guides never come back as stray files). I_READ.DOC is
+// never written, so the first start shows the users' guide.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,7 @@
 #include "data/builder/handwritten.h"
 #include "data/builder/kjv_text.h"
 #include "data/builder/nave_index.h"
+#include "data/builder/term_list.h"
 
 namespace fs = std::filesystem;
 
@@ -111,11 +113,22 @@ int Build(const fs::path& sourceDir, const fs::path& outDir) {
     throw BuildError{"unexpected output of bible: " + error};
   std::vector<NaveTopic> topics =
       ParseNaveDump(RunCommand("mod2imp Nave", "libsword-utils sword-dict-naves"));
-  std::vector<IndexTerm> terms =
-      SelectIndexTerms(topics, verses, CollectWordCases(verses), kMaxIndexTerms);
-  if (terms.size() < 66) throw BuildError{"Nave's dump gave too few index terms"};
+  std::vector<TermChoice> choices;
+  if (!ParseTermList(ReadSource(sourceDir / "index_terms.txt", 255), choices, error))
+    throw BuildError{"index_terms.txt: " + error};
+  std::vector<IndexTerm> terms;
+  std::vector<std::string> termReport;
+  if (!IndexTermsFromList(choices, topics, verses, kMaxIndexTerms, terms, termReport, error))
+    throw BuildError{"index_terms.txt: " + error};
+  // The term picker's grid takes a full page of 66 cells for granted.
+  if (terms.size() < 66) throw BuildError{"index_terms.txt: fewer than 66 terms"};
 
-  std::vector<std::string> guide = DocumentLines(ReadSource(sourceDir / "sorvel.doc", 79));
+  std::vector<std::string> guideSource = ReadSource(sourceDir / "sorvel.doc", 79);
+  // The guide's list of the index terms is made from the list itself, so it never differs.
+  if (!PutTermTable(guideSource, terms, kDisplayWidth))
+    throw BuildError{std::string("sorvel.doc: the line ") + kTermTableMarker +
+                     ", where the index terms go, must be there once"};
+  std::vector<std::string> guide = DocumentLines(guideSource);
   std::vector<std::string> help = ReadSource(sourceDir / "sorv_s_h.txt", 79);
   if (help.size() > static_cast<size_t>(kMaxHelpLines))
     throw BuildError{"sorv_s_h.txt: more lines than one screen shows"};
@@ -146,6 +159,10 @@ int Build(const fs::path& sourceDir, const fs::path& outDir) {
       WriteLines(outDir / (std::to_string(i + 1) + ".sgl"), guides.sources[i]);
     WriteLines(outDir / "sorvel.sgl", guides.titles);  // last: it marks the set complete
   }
+  std::cout << "Index terms and their entries:\n";
+  for (const std::string& line : termReport) std::cout << "  " << line << "\n";
+  std::cout << "Nave's most-referenced topics (not persons or places) left off the list:\n  "
+            << LeftOffTopics(topics, verses, choices, 12) << "\n";
   std::cout << "Sorvel data: " << verses.size() << " verses in 66 books, " << terms.size()
             << " index terms, " << guides.titles.size() << " study guides"
             << (guidesWritten ? "" : " (the directory's own guides kept)") << " -> "

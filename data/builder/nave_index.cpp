@@ -231,11 +231,15 @@ std::vector<IndexTerm> SelectIndexTerms(const std::vector<NaveTopic>& topics,
     if (term.empty() || !taken.insert(LowerText(term)).second) continue;
     terms.push_back({term, std::move(c.entries)});
   }
+  SortIndexTerms(terms);
+  return terms;
+}
+
+void SortIndexTerms(std::vector<IndexTerm>& terms) {
   std::sort(terms.begin(), terms.end(), [](const IndexTerm& a, const IndexTerm& b) {
     std::string la = LowerText(a.term), lb = LowerText(b.term);
     return la != lb ? la < lb : a.term < b.term;
   });
-  return terms;
 }
 
 std::string IndexEntryLine(const VerseId& id) {

@@ -3,11 +3,14 @@
 // references as <ref osisRef="John.3.16">, ranges "Exod.6.16-Exod.6.20" and whole
 // chapters "Num.17").
 //
-// Which topics become index terms, the rule: a topic counts by the number of different
-// verses its references start at (verses that exist in the KJV text); topics named after a
-// person, a people or a place are left out; the 300 topics with the most verses are kept,
-// the most-referenced first, ties by Nave's name. A name is taken as a proper name when
-// its words, joined across hyphens ("BETH-EL"), include one that the KJV text always
+// Which topics become index terms is chosen by hand (term_list.h). SelectIndexTerms below
+// ranks Nave's topics by numbers, the rule that chose the terms before the list; the
+// builder now uses it to show the list's reviewers which big topics the list leaves out.
+// The rule: a topic counts by the number of different verses its references start at
+// (verses that exist in the KJV text); topics named after a person, a people or a place
+// are left out; the topics with the most verses are kept, the most-referenced first, ties
+// by Nave's name. A name is taken as a proper name when its words, joined across hyphens
+// ("BETH-EL"), include one that the KJV text always
 // capitalises and never writes in lower case ("DAVID", "ISRAEL, PROPHECIES CONCERNING",
 // "PHARISEES"). The one exception is the topic of Jesus Christ, the centre of a Bible
 // index, whose name fails the test only because it is a name. Terms are shown in readable
@@ -70,6 +73,11 @@ std::vector<VerseId> TopicEntries(const NaveTopic& topic, const std::vector<Vers
 std::vector<IndexTerm> SelectIndexTerms(const std::vector<NaveTopic>& topics,
                                         const std::vector<Verse>& verses, const WordCases& words,
                                         int maxTerms);
+
+// Sorts terms by term without regard to case, for the term picker's alphabetical grid and
+// for the index search: a term that begins another sorts before it, so the search's prefix
+// test on "index=" + term meets the term's own block first.
+void SortIndexTerms(std::vector<IndexTerm>& terms);
 
 // One entry line of "sorvel.idx": book number, colon, blank, chapter, colon, blank, verse.
 std::string IndexEntryLine(const VerseId& id);

@@ -1,0 +1,30 @@
+// Reading whole keys, and the refusals of the screens' key tables.
+#include "console/key_table.h"
+
+#include "console/console.h"
+#include "console/helpers.h"
+
+Key GetWholeKey() {
+  const int code = GetKey();
+  if (code == 0) return Key{true, GetKey()};
+  return Key{false, code};
+}
+
+Key GetCommandKey() {
+  Key key = GetWholeKey();
+  if (!key.extended && key.code >= 'a' && key.code <= 'z') key.code = key.code - 'a' + 'A';
+  return key;
+}
+
+void RefuseKey(Refusal refusal) {
+  switch (refusal) {
+    case Refusal::kNothing:
+      return;
+    case Refusal::kErrorBeep:
+      ErrorBeep();
+      return;
+    case Refusal::kEditBeep:
+      EditBeep();
+      return;
+  }
+}
