@@ -173,7 +173,7 @@ TEST_F(KeyboardPtyTest, AThousandDownsAtTheEndOfTheBookStayInThePager) {
   Settle();
   // Each refused Down beeps; the keys beyond the buffer are dropped.
   EXPECT_GE(BellsSince(from), 1u);
-  EXPECT_LE(BellsSince(from), kBufferedKeys + 1);
+  EXPECT_LE(BellsSince(from), kBufferedKeys);
   // No Down was split into an Esc (the book picker) and letters.
   EXPECT_EQ(output_.find("Enter=Load", from), std::string::npos);
   EXPECT_FALSE(fs::exists(dir_ / "1.csg"));
@@ -188,13 +188,24 @@ TEST_F(KeyboardPtyTest, APasteIntoTheExportPromptCostsAtMostABuffersWorthOfBeeps
   Send(std::string(10000, 'a'));
   Settle();
   // Only the keys that found room in the buffer reach the prompt: some are typed, and
-  // the refused ones beep (a few more slip in while the paste is still arriving and
-  // keys are being taken).
+  // any refused one beeps. The paste is larger than the pty holds, so it may come in
+  // a few waves, and a slot freed while a wave is still arriving takes one more key.
   EXPECT_GE(std::count(output_.begin() + static_cast<long>(from), output_.end(), 'a'),
             static_cast<long>(kBufferedKeys));
   EXPECT_LE(BellsSince(from), 2 * kBufferedKeys);
   Send("\e");  // Esc leaves the prompt at once
   Settle();
+  ExpectAnswersInThePager();
+}
+
+TEST_F(KeyboardPtyTest, AnEndlessEscapeSequenceIsOneRefusedKey) {
+  Start("xterm");
+  const size_t from = output_.size();
+  // Up on the first page is refused anyway: but 3,000 digits must not arrive as 3,000
+  // typed keys (and beeps), nor swallow the key after them.
+  Send("\e[" + std::string(3000, '1') + "A");
+  Settle();
+  EXPECT_EQ(BellsSince(from), 1u);
   ExpectAnswersInThePager();
 }
 
