@@ -216,8 +216,10 @@ TEST_F(KeyboardPtyTest, AltEnterInTheHelpViewerIsOneKey) {
   Send("\eOP");  // F1: the help text
   ASSERT_TRUE(ReadUntil("Help for the study guides", 5000));
   Settle();
+  const size_t from = output_.size();
   Send("\e\r");  // Alt+Enter ends the viewer, and no Enter reaches the menu
   Settle();
+  EXPECT_EQ(output_.find("COMPILING", from), std::string::npos) << "the menu took an Enter";
   EXPECT_FALSE(fs::exists(dir_ / "1.csg")) << "the guide was compiled";
   EXPECT_FALSE(fs::exists(dir_ / "1.CSG")) << "the guide was compiled";
 }
