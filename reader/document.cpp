@@ -105,12 +105,15 @@ void LoadDocument() {
   size_t used = 0;
   while (!AtEnd(file)) {
     // The marker (whatever it is) goes, then the trailing blanks, then whatever lies
-    // beyond what a row shows. The node gets a copy of just that text: the line read
-    // has room for 255 characters, which a short line would otherwise keep for good.
-    const std::string line = ReadLine(file, 255);
-    const size_t last = line.find_last_not_of(' ');
+    // beyond what a row shows. All in the string read, which becomes the node's text;
+    // one cut down from a long line gives back the room it no longer needs, which it
+    // would otherwise keep for as long as the document is loaded.
+    std::string text = ReadLine(file, 255);
+    const size_t last = text.find_last_not_of(' ');
     if (last == std::string::npos || last == 0) continue;  // nothing after the marker
-    std::string text(line, 1, std::min<size_t>(last, kLineWidth));
+    text.resize(std::min<size_t>(last + 1, kLineWidth + 1));
+    text.erase(0, 1);
+    if (text.capacity() > 2 * text.size() + 16) text.shrink_to_fit();
     used += text.size() + kDocumentLineCost;
     if (used > kDocumentMemoryLimit) {
       // Freed before the message, so that the stop itself has memory to work with.

@@ -1,6 +1,6 @@
 // The pool the document's line nodes come from. A node is 48 bytes; from the general
 // allocator each would cost 64, which for a book of short lines is most of its memory.
-// Nodes are carved from chunks of a few thousand and kept on a free list; when the last
+// Nodes are carved from chunks of a thousand and kept on a free list; when the last
 // node is freed (FreeDocument frees the head too) the chunks go back, so memory follows
 // the document being read, not the largest one ever read.
 //
@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr size_t kNodesPerChunk = 4096;
+constexpr size_t kNodesPerChunk = 1024;
 
 union Slot {
   Slot* nextFree;
@@ -40,16 +40,18 @@ union Slot {
 // Never destroyed: nodes still loaded at exit (and the texts they hold) stay reachable
 // through it until the very end.
 std::vector<std::unique_ptr<Slot[]>>& chunks = *new std::vector<std::unique_ptr<Slot[]>>;
-Slot* freeList = nullptr;
+Slot* freeList = nullptr;  // slots given back
+// The untouched rest of the newest chunk, handed out in order, so that its pages are
+// not written (and do not become resident) before nodes need them.
+Slot* fresh = nullptr;
+Slot* freshEnd = nullptr;
 size_t liveNodes = 0;
 
 void AddChunk() {
   std::unique_ptr<Slot[]> chunk(new Slot[kNodesPerChunk]);
-  for (size_t i = 0; i < kNodesPerChunk; ++i) {
-    chunk[i].nextFree = freeList;
-    freeList = &chunk[i];
-  }
   SORVEL_POISON(chunk.get(), sizeof(Slot) * kNodesPerChunk);
+  fresh = chunk.get();
+  freshEnd = fresh + kNodesPerChunk;
   chunks.push_back(std::move(chunk));
 }
 
@@ -57,7 +59,7 @@ void ReleaseChunks() {
   for (const std::unique_ptr<Slot[]>& chunk : chunks)
     SORVEL_UNPOISON(chunk.get(), sizeof(Slot) * kNodesPerChunk);
   chunks.clear();
-  freeList = nullptr;
+  freeList = fresh = freshEnd = nullptr;
 }
 
 }  // namespace
@@ -65,10 +67,16 @@ void ReleaseChunks() {
 void* LineNode::operator new(size_t size) {
   // Nothing derives from LineNode, so every request is one node.
   (void)size;
-  if (freeList == nullptr) AddChunk();
-  Slot* slot = freeList;
-  SORVEL_UNPOISON(slot, sizeof(Slot));
-  freeList = slot->nextFree;
+  Slot* slot;
+  if (freeList != nullptr) {
+    slot = freeList;
+    SORVEL_UNPOISON(slot, sizeof(Slot));
+    freeList = slot->nextFree;
+  } else {
+    if (fresh == freshEnd) AddChunk();
+    slot = fresh++;
+    SORVEL_UNPOISON(slot, sizeof(Slot));
+  }
   ++liveNodes;
   return slot;
 }

@@ -68,9 +68,9 @@ std::string Lines(size_t lines, size_t width) {
   return all;
 }
 
-TEST_F(DataLimitsTest, ShortLinesKeepNoRoomBeyondTheirText) {
-  // Each line is a fresh string of its own length, not the 255-character read buffer.
-  Put("kjv/GEN.txt", Lines(20000, 3) + Lines(20000, 70));
+TEST_F(DataLimitsTest, LinesKeepNoRoomBeyondTheirText) {
+  // A line cut down to what a row shows keeps no room for the rest it was read with.
+  Put("kjv/GEN.txt", Lines(20000, 3) + Lines(20000, 70) + Lines(20000, 250));
   StartUp();
   CurrentBook = 1;
   FreeDocument();
@@ -81,7 +81,7 @@ TEST_F(DataLimitsTest, ShortLinesKeepNoRoomBeyondTheirText) {
     room += node->text.capacity();
     ++lines;
   }
-  EXPECT_EQ(lines, 40000u);
+  EXPECT_EQ(lines, 60000u);
   EXPECT_LE(room, 2 * text + 16 * lines);
 }
 
