@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include "console/console.h"
@@ -97,6 +98,7 @@ int CountFileOperation() {
   ++operations;
   if (faultAt != 0 && operations == faultAt) {
     faultAt = 0;
+    if (faultCode == kKillAtFault) raise(SIGKILL);
     return faultCode;
   }
   return 0;

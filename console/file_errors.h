@@ -19,3 +19,12 @@ int DosErrorFromErrno(int err, FileAction action, const std::string& path = {});
 // The I/O error stop for an operation: "sorvel: cannot VERB NAME: reason", the reason
 // being the system's for err, or the DOS error's own when err is 0.
 [[noreturn]] void FailFileOperation(int code, int err, const char* verb, std::string_view name);
+
+// Flushes the directory entry of host path to the disk (after a rename): 0 or errno.
+int SyncDirectoryOf(const std::string& path);
+
+// The scratch files that a signal ending erases: RememberScratch keeps a host path and
+// gives its slot (-1 when none is free or the path is too long), ForgetScratch lets the
+// slot go again.
+int RememberScratch(const std::string& path);
+void ForgetScratch(int slot);

@@ -10,6 +10,10 @@
 // of rewriting a file that matters (the configuration, the guide list): the scratch copy
 // reaches the disk before ReplaceFile renames it over the old file.
 //
+// A whole-file target (TryCreateWhole) is written to a scratch file beside it; closing
+// flushes that to the disk and renames it over the target, and any other ending erases
+// it, so the target is always either the old file or the complete new one.
+//
 // Devices: NUL swallows what is written; CON writes on the screen; both read as an
 // empty file, and so do the printer and serial devices (there is nothing to read from a
 // printer, and the program never reads a serial line).
@@ -27,6 +31,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "console/console.h"
@@ -56,6 +61,11 @@ struct TextFileImpl {
   size_t pos = 0;         // next unread character in buffer
   bool drained = false;   // read(2) has reported the end
   bool sawCtrlZ = false;  // a Ctrl-Z ended the file
+  // A whole-file target: the scratch file written, the file it is to replace, and its
+  // slot among the scratch files a signal ending erases.
+  std::string scratchPath;
+  std::string finalPath;
+  int scratchSlot = -1;
 };
 
 namespace {
@@ -72,6 +82,12 @@ int Release(TextFileImpl& f) {
   }
   f.fd = -1;
   f.child = -1;
+  if (!f.scratchPath.empty()) {
+    unlink(f.scratchPath.c_str());
+    ForgetScratch(f.scratchSlot);
+    f.scratchPath.clear();
+    f.scratchSlot = -1;
+  }
   return code;
 }
 
@@ -90,7 +106,62 @@ TextFileImpl& OpenFileOrStop(TextFile& f, Direction wanted) {
   return *f.impl;
 }
 
-enum class Mode { kRead, kCreate, kAppend };
+enum class Mode { kRead, kCreate, kAppend, kWhole };
+
+// The scratch file of a whole-file target at host path, which is not a device: 0 and
+// impl's descriptor and paths set, or the DOS error number and errno.
+int OpenWhole(TextFileImpl& impl, const std::string& path, int& err) {
+  struct stat st;
+  std::string final = path;
+  const bool exists = stat(path.c_str(), &st) == 0;
+  if (exists && S_ISCHR(st.st_mode)) {
+    // A device of the host named by its path (/dev/lp0, a terminal) is written as it
+    // is, like the DOS device names: there is nothing to replace.
+    const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+      err = errno;
+      return DosErrorFromErrno(err, FileAction::kOpen, path);
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    impl.fd = fd;
+    return 0;
+  }
+  if (exists) {
+    // Creating onto a named pipe nobody reads would wait for good, and a directory, a
+    // socket or a disk device cannot take the text: only a regular file is replaced.
+    if (!S_ISREG(st.st_mode)) return ioerr::kAccessDenied;
+    if ((st.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0) return ioerr::kAccessDenied;
+    if (char* real = realpath(path.c_str(), nullptr)) {
+      final = real;
+      free(real);
+    }
+  }
+  const size_t slash = final.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? "" : final.substr(0, slash + 1);
+  std::string scratch = dir + "~out~XXXXXX";
+  const int fd = mkostemp(scratch.data(), O_CLOEXEC);
+  if (fd < 0) {
+    err = errno;
+    return DosErrorFromErrno(err, FileAction::kOpen, final);
+  }
+  mode_t mode = 0;
+  if (exists) {
+    mode = st.st_mode & 07777;
+    if (fchown(fd, st.st_uid, st.st_gid) != 0) {
+      // Only an administrator may give a file away; the new one is then the writer's.
+    }
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  fchmod(fd, mode);
+  impl.fd = fd;
+  impl.scratchPath = scratch;
+  impl.finalPath = final;
+  impl.scratchSlot = RememberScratch(scratch);
+  return 0;
+}
 
 // Opens name for reading, writing (emptied) or appending. 0 and f open, or the DOS error
 // number, the errno behind it (0 when none) and f closed. A file variable that is still
@@ -117,9 +188,16 @@ int OpenAs(TextFile& f, std::string_view name, Mode mode, int& err) {
     f.impl = std::move(impl);
     return 0;
   }
+  if (mode == Mode::kWhole) {
+    if (const int code = OpenWhole(*impl, r.path, err)) return code;
+    f.impl = std::move(impl);
+    return 0;
+  }
+  // O_NONBLOCK keeps a named pipe from hanging the open itself: with nobody reading it,
+  // opening it for writing fails at once instead of waiting for good.
   const int flags = mode == Mode::kRead     ? O_RDONLY | O_NONBLOCK
-                    : mode == Mode::kCreate ? O_WRONLY | O_CREAT | O_TRUNC
-                                            : O_RDWR | O_CREAT;
+                    : mode == Mode::kCreate ? O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK
+                                            : O_RDWR | O_CREAT | O_NONBLOCK;
   const int fd = open(r.path.c_str(), flags | O_CLOEXEC, 0666);
   if (fd < 0) {
     err = errno;
@@ -141,10 +219,9 @@ int OpenAs(TextFile& f, std::string_view name, Mode mode, int& err) {
     Release(*impl);
     return ioerr::kAccessDenied;
   }
-  if (mode == Mode::kRead) {
-    // O_NONBLOCK only kept a named pipe from hanging the open itself.
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  } else if (mode == Mode::kAppend && S_ISREG(st.st_mode)) {
+  // O_NONBLOCK only kept a named pipe from hanging the open itself.
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (mode == Mode::kAppend && S_ISREG(st.st_mode)) {
     // An editor's closing Ctrl-Z would hide what is appended behind it: cut it off, with
     // everything after it, when it is among the last bytes.
     const off_t size = st.st_size;
@@ -263,11 +340,46 @@ int TryCreateText(TextFile& f, std::string_view name) {
   return OpenAs(f, name, Mode::kCreate, err);
 }
 
+int TryCreateWhole(TextFile& f, std::string_view name) {
+  int err = 0;
+  return OpenAs(f, name, Mode::kWhole, err);
+}
+
+int TryOpenRead(TextFile& f, std::string_view name) {
+  int err = 0;
+  return OpenAs(f, name, Mode::kRead, err);
+}
+
 void OpenAppend(TextFile& f, std::string_view name) {
   OpenOrStop(f, name, Mode::kAppend, "append to");
 }
 
 namespace {
+
+// The second half of closing a whole-file target whose text is on the disk: the scratch
+// file takes the target's name in one step (counted as one operation of its own). 0 or
+// the DOS error number; on failure the scratch file is left for Release to erase.
+int CommitWhole(TextFileImpl& impl, int& err) {
+  if (close(impl.fd) != 0) {
+    impl.fd = -1;
+    err = errno;
+    return DosErrorFromErrno(err, FileAction::kWrite);
+  }
+  impl.fd = -1;
+  if (const int injected = CountFileOperation()) return injected;
+  if (rename(impl.scratchPath.c_str(), impl.finalPath.c_str()) != 0) {
+    err = errno;
+    return DosErrorFromErrno(err, FileAction::kRename, impl.finalPath);
+  }
+  impl.scratchPath.clear();
+  ForgetScratch(impl.scratchSlot);
+  impl.scratchSlot = -1;
+  if (const int code = SyncDirectoryOf(impl.finalPath)) {
+    err = code;
+    return DosErrorFromErrno(err, FileAction::kWrite);
+  }
+  return 0;
+}
 
 // Flushes, syncs when asked, and closes: 0, or the DOS error number of the first
 // failure and the errno behind it. The file is closed afterwards either way.
@@ -277,10 +389,12 @@ int CloseCode(TextFile& f, bool durably, int& err) {
   TextFileImpl& impl = *f.impl;
   int code = impl.direction == Direction::kWrite ? FlushCode(impl, err) : 0;
   if (code == 0) code = CountFileOperation();
-  if (code == 0 && durably && impl.device == DeviceKind::kNone && fsync(impl.fd) != 0) {
+  const bool whole = !impl.scratchPath.empty();
+  if (code == 0 && (durably || whole) && impl.device == DeviceKind::kNone && fsync(impl.fd) != 0) {
     err = errno;
     code = DosErrorFromErrno(err, FileAction::kWrite);
   }
+  if (code == 0 && whole) code = CommitWhole(impl, err);
   const int released = Release(impl);
   f.impl.reset();
   return code != 0 ? code : released;

@@ -45,6 +45,17 @@ struct TextFile {
 void OpenRead(TextFile& f, std::string_view name);
 void CreateText(TextFile& f, std::string_view name);  // an existing file is emptied
 int TryCreateText(TextFile& f, std::string_view name);
+// A target the user named (an export, a written or saved guide), replaced whole or not
+// at all: a device is opened as TryCreateText opens it; for a file, the text goes to a
+// scratch file beside it (beside the file a symbolic link points to), which takes the
+// target's place, with its permission bits, only when TryClose has flushed it to the
+// disk. A failure anywhere, or closing any other way, erases the scratch file and leaves
+// the target as it was. A character device of the host named by its path is written
+// as it is. Anything else that is not a regular file (a named pipe, a socket, a
+// directory) and a read-only file are refused at once with error 5.
+int TryCreateWhole(TextFile& f, std::string_view name);
+// Opens for reading; 0 or the DOS error number, the file closed on failure.
+int TryOpenRead(TextFile& f, std::string_view name);
 void OpenAppend(TextFile& f, std::string_view name);  // creates a missing file
 void Close(TextFile& f);
 // Flushes the written data to the disk itself before closing, for the file that is about
@@ -73,7 +84,10 @@ int TryClose(TextFile& f);
 void EraseFile(std::string_view name);
 void RenameFile(std::string_view from, std::string_view to);  // fails onto an existing name
 // Puts a completely written scratch file in the place of target in one step, so that a
-// crash leaves either the old or the new content under the target's name.
+// crash leaves either the old or the new content under the target's name. The new file
+// keeps the old one's permission bits (and owner, where allowed); a target that is a
+// symbolic link is replaced where the link points, so the link stays. A read-only
+// target is refused with error 5, as erasing it would have been.
 void ReplaceFile(std::string_view scratch, std::string_view target);
 int TryEraseFile(std::string_view name);  // 0 or the DOS error number
 
@@ -91,9 +105,14 @@ struct ScratchFile {
   TextFile file;
   std::string name;
   bool created = false;
+  int slot = -1;  // its place among the scratch files a signal ending erases
 };
 
 bool FileExists(std::string_view name);
+
+// Erases the scratch files of the rewrites and whole-file targets under way. Only
+// async-signal-safe calls: for the handler of a signal that ends the run.
+void EraseScratchFilesAfterSignal();
 
 // The normal files of the working directory that match a DOS wildcard such as "*.CSG",
 // without regard to case, one per call; false when there are no more.
@@ -114,7 +133,10 @@ std::string HostPath(std::string_view name);
 
 // Test-only fault injection: the nth file operation from now (1 = the next one) fails
 // with the given DOS error number. 0 switches it off. FileOperations counts operations
-// since the last reset, so a test can enumerate the steps of a command.
+// since the last reset, so a test can enumerate the steps of a command. The code
+// kKillAtFault kills the process at that operation instead, as kill -9 would, for the
+// crash tests that run a command in a child process.
+constexpr int kKillAtFault = -9;
 void InjectFileFault(int nth, int code);
 int FileOperations();
 // Clears any injected fault and the operation count.

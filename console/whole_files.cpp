@@ -1,6 +1,6 @@
 // The whole-file operations on closed files, by DOS name: erase, rename, the one-step
 // replace that rewrites the configuration and the guide list, FileExists, and the
-// directory search.
+// directory search; and the list of scratch files that a signal ending erases.
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "console/dos_names.h"
@@ -16,6 +19,36 @@
 #include "console/file_services.h"
 
 namespace {
+
+// The scratch files under way, for the signal handler: fixed storage it may read
+// without allocating. A rewrite has one scratch file at a time and a whole-file target
+// one more, so a few slots are plenty.
+constexpr int kScratchSlots = 8;
+constexpr size_t kScratchPathMax = 1024;
+char scratchPaths[kScratchSlots][kScratchPathMax];
+volatile sig_atomic_t scratchInUse[kScratchSlots];
+
+}  // namespace
+
+int RememberScratch(const std::string& path) {
+  if (path.size() >= kScratchPathMax) return -1;
+  for (int i = 0; i < kScratchSlots; ++i) {
+    if (scratchInUse[i]) continue;
+    std::memcpy(scratchPaths[i], path.c_str(), path.size() + 1);
+    scratchInUse[i] = 1;
+    return i;
+  }
+  return -1;
+}
+
+void ForgetScratch(int slot) {
+  if (slot >= 0 && slot < kScratchSlots) scratchInUse[slot] = 0;
+}
+
+void EraseScratchFilesAfterSignal() {
+  for (int i = 0; i < kScratchSlots; ++i)
+    if (scratchInUse[i]) unlink(scratchPaths[i]);
+}
 
 // Flushes the directory entry of host path to the disk: after a rename, the new name is
 // not safe until its directory is.
@@ -30,6 +63,54 @@ int SyncDirectoryOf(const std::string& path) {
   // Some file systems cannot sync a directory and say so with EINVAL; nothing is lost.
   if (fsync(fd) != 0 && errno != EINVAL) err = errno;
   close(fd);
+  return err;
+}
+
+namespace {
+
+// A link may lead the old file onto another file system, where the scratch copy cannot
+// be renamed: it is copied into a second scratch file beside the old one, flushed, and
+// that is renamed over it, so the old file is still replaced in one step. 0 or errno;
+// on failure the old file is untouched and the second scratch file gone.
+int MoveAcrossFileSystems(const std::string& source, const std::string& dest) {
+  const size_t slash = dest.find_last_of('/');
+  std::string copy = (slash == std::string::npos ? "" : dest.substr(0, slash + 1)) + "~out~XXXXXX";
+  const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return errno;
+  const int out = mkostemp(copy.data(), O_CLOEXEC);
+  if (out < 0) {
+    const int err = errno;
+    close(in);
+    return err;
+  }
+  const int slot = RememberScratch(copy);
+  int err = 0;
+  char buffer[64 * 1024];
+  for (;;) {
+    const ssize_t got = read(in, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      if (got < 0) err = errno;
+      break;
+    }
+    for (ssize_t done = 0; done < got && err == 0;) {
+      const ssize_t put = write(out, buffer + done, static_cast<size_t>(got - done));
+      if (put < 0 && errno != EINTR) err = errno;
+      if (put > 0) done += put;
+    }
+    if (err != 0) break;
+  }
+  struct stat st;
+  if (err == 0 && fstat(in, &st) == 0) fchmod(out, st.st_mode & 07777);
+  if (err == 0 && fsync(out) != 0) err = errno;
+  close(in);
+  if (close(out) != 0 && err == 0) err = errno;
+  if (err == 0 && rename(copy.c_str(), dest.c_str()) != 0) err = errno;
+  if (err != 0)
+    unlink(copy.c_str());
+  else
+    unlink(source.c_str());
+  ForgetScratch(slot);
   return err;
 }
 
@@ -89,10 +170,31 @@ void RenameFile(std::string_view from, std::string_view to) {
 void ReplaceFile(std::string_view scratch, std::string_view target) {
   if (const int injected = CountFileOperation()) FailFileOperation(injected, 0, "replace", target);
   const std::string source = PathOrStop(scratch, "replace");
-  const std::string dest = PathOrStop(target, "replace");
+  std::string dest = PathOrStop(target, "replace");
+  struct stat st;
+  if (stat(dest.c_str(), &st) == 0) {
+    // The old file is replaced where it really is, so a link to it stays a link.
+    if (char* real = realpath(dest.c_str(), nullptr)) {
+      dest = real;
+      free(real);
+    }
+    // DOS would not erase a read-only file, not even for an administrator: the rewrite
+    // fails where that erase failed, and the old file stays.
+    if ((st.st_mode & 0222) == 0 || access(dest.c_str(), W_OK) != 0)
+      FailFileOperation(ioerr::kAccessDenied, EACCES, "replace", target);
+    // What the user set on the old file carries over; the owner only where the system
+    // allows it to be given away.
+    chmod(source.c_str(), st.st_mode & 07777);
+    if (lchown(source.c_str(), st.st_uid, st.st_gid) != 0) {
+      // Not ours to give away: the file stays the rewriting user's.
+    }
+  }
   if (rename(source.c_str(), dest.c_str()) != 0) {
-    const int err = errno;
-    FailFileOperation(DosErrorFromErrno(err, FileAction::kRename, source), err, "replace", target);
+    int err = errno;
+    if (err == EXDEV) err = MoveAcrossFileSystems(source, dest);
+    if (err != 0)
+      FailFileOperation(DosErrorFromErrno(err, FileAction::kRename, source), err, "replace",
+                        target);
   }
   if (const int err = SyncDirectoryOf(dest))
     FailFileOperation(DosErrorFromErrno(err, FileAction::kWrite, dest), err, "replace", target);
@@ -151,15 +253,24 @@ ScratchFile::~ScratchFile() {
   // The descriptor may still be open here (an error stop unwinding); erasing an open
   // file is fine on the host, and the descriptor is closed right after.
   if (created) TryEraseFile(name);
+  ForgetScratch(slot);
 }
 
 void ScratchFile::Create() {
+  // Whatever an earlier run left under the scratch name (killed before it could clean
+  // up, or a named pipe someone put there, which would block the create for good) is
+  // never taken for anything: it goes first, and a fresh file is made.
+  const std::string path = HostPath(name);
+  if (!path.empty()) unlink(path.c_str());
   CreateText(file, name);
   created = true;
+  if (slot < 0 && !path.empty()) slot = RememberScratch(path);
 }
 
 void ScratchFile::Commit(std::string_view target) {
   CloseDurably(file);
   ReplaceFile(name, target);
   created = false;
+  ForgetScratch(slot);
+  slot = -1;
 }

@@ -12,18 +12,14 @@
 #include "console/helpers.h"
 #include "console/line_editor.h"
 #include "guides/guide_list.h"
+#include "guides/journal.h"
 #include "guides/write_guide.h"
 #include "shell/globals.h"
 
 namespace {
 
-constexpr const char* kListFile = "sorvel.sgl";
-// The scratch copy of the title list during a remove. The tildes make it a name no DOS
-// user types for a file of their own, unlike the old "temp".
-constexpr const char* kListScratch = "~sgl~.tmp";
-// A guide's source, new (add) or moving down a number (remove), is written under this
-// name and takes its own only when complete, so a failing disk never leaves a part of a
-// source under a guide's name.
+// A new guide's source is written under this name and takes its own only when
+// complete, so a failing disk never leaves a part of a source under a guide's name.
 constexpr const char* kSourceScratch = "~src~.tmp";
 
 std::string SourceName(int guide) {
@@ -36,26 +32,6 @@ std::string CompiledName(int guide) {
 
 void EraseIfThere(const std::string& name) {
   if (FileExists(name)) EraseFile(name);
-}
-
-// Erases a file that may be missing; any other failure is the I/O error stop. Asking
-// FileExists first would take a failure to look for the file (no handle left, a disk
-// error) for its absence, and leave behind a file that was meant to be gone.
-void EraseUnlessMissing(const std::string& name) {
-  const int code = TryEraseFile(name);
-  if (code != 0 && code != ioerr::kFileNotFound) IoErrorStop(code, name, "cannot erase");
-}
-
-// Guide `from`'s source becomes guide `to`'s: copied line by line under the scratch
-// name, which then replaces the old source in one step.
-void CopySource(int from, int to) {
-  ScratchFile copy(kSourceScratch);
-  TextFile in;
-  OpenRead(in, SourceName(from));
-  copy.Create();
-  while (!AtEnd(in)) WriteLine(copy.file, ReadLine(in, 255));
-  Close(in);
-  copy.Commit(SourceName(to));
 }
 
 // A line of a guide file as adding sees it: leading blanks gone and cut before its
@@ -81,38 +57,17 @@ std::string ReadTitle(TextFile& in) {
   return {};
 }
 
-// The save before a remove. False when the file could not be made or written; the
-// reason is shown and the guide stays, since the user asked for a copy first.
+// The save before a remove. False when the file was refused or could not be made or
+// written; the reason is shown and the guide stays, since the user asked for a copy
+// first.
 bool SaveGuide(int n, const std::string& name) {
-  TextFile out;
-  int code = TryCreateText(out, name);
-  if (code == 0) {
-    ShowBlinking(22, "*** SAVING YOUR STUDY GUIDE ***");
-    PresentScreen();
-    code = FinishGuideFile(out, WriteGuideText(out, n));
-  }
-  if (code != 0) ShowSaveError(22, code);
-  return code == 0;
-}
-
-// The title list without line n, every other line copied whole. The copy reaches the
-// disk before it replaces the list in one step, so a crash leaves one list or the other.
-void DropListLine(int n) {
-  ScratchFile scratch(kListScratch);
-  TextFile list;
-  OpenRead(list, kListFile);
-  scratch.Create();
-  for (int line = 1; !AtEnd(list); ++line) {
-    const std::string text = ReadLine(list, 255);
-    if (line != n) WriteLine(scratch.file, text);
-  }
-  Close(list);
-  scratch.Commit(kListFile);
+  return WriteGuideTo(n, name, 22, "*** SAVING YOUR STUDY GUIDE ***", false);
 }
 
 }  // namespace
 
 void AddGuide() {
+  if (RecoverGuideFiles()) LoadGuideList();
   if (GuideCount >= kMaxGuides) {
     ShowBlinking(22, "*** STUDY GUIDES LIST IS FULL *** REMOVE SOMETHING FIRST ***");
     GiveWarning();
@@ -136,11 +91,11 @@ void AddGuide() {
   OpenRead(in, LoadFromName);
   const int n = GuideCount + 1;
   // The list line comes first, whole: the list may hold more than the 40 characters
-  // shown.
-  TextFile list;
-  OpenAppend(list, kListFile);
-  WriteLine(list, ReadTitle(in));
-  Close(list);
+  // shown. Until the source below stands complete, the journal has the add undone by
+  // the next start should the run end on the way.
+  const int listLines = CountListLines();
+  BeginAddJournal(n, listLines);
+  AppendListTitle(listLines, ReadTitle(in));
 
   ShowBlinking(22, "*** ADDING YOUR STUDY GUIDE ***");
   PresentScreen();
@@ -156,11 +111,18 @@ void AddGuide() {
   Close(in);
   // Any old file of the new number's name is replaced.
   source.Commit(SourceName(n));
+  EndGuideJournal();
   LoadGuideList();
   CurrentGuide = n;
 }
 
 void RemoveGuide() {
+  // The menu's list was read before an operation of another run was finished or undone:
+  // the user sees the list as it now stands before choosing again.
+  if (RecoverGuideFiles()) {
+    LoadGuideList();
+    return;
+  }
   const int n = CurrentGuide;
   const int oldCount = GuideCount;
   ClearRow(15);
@@ -189,16 +151,12 @@ void RemoveGuide() {
 
   // The guides from n on change their numbers while their compiled documents would keep
   // theirs, and an existing n.csg is taken as guide n's: all of them go, and are made
-  // again from the renumbered sources when next opened.
+  // again from the renumbered sources when next opened. Each source after n moves down
+  // one number in one step, its copy replacing the source below it; then the last
+  // number goes, and line n leaves the list. The journal has all of it finished by the
+  // next start should the run end on the way.
   if (CompiledGuide >= n) CompiledGuide = 0;
-  for (int i = n; i <= oldCount; ++i) EraseUnlessMissing(CompiledName(i));
-  // Each source after n moves down one number in one step, its copy replacing the
-  // source below it, so that every n.sgl is at any moment either the old one or the new
-  // one; then the last number goes. A source missing from a hand-edited directory is
-  // the error stop, as for opening that guide.
-  for (int i = n + 1; i <= oldCount; ++i) CopySource(i, i - 1);
-  EraseUnlessMissing(SourceName(oldCount));
-  DropListLine(n);
+  RemoveGuideFiles(n, oldCount);
 
   LoadGuideList();
   CurrentGuide = std::max(n - 1, 1);

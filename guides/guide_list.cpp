@@ -12,6 +12,7 @@
 #include "console/key_table.h"
 #include "guides/add_remove.h"
 #include "guides/compiler.h"
+#include "guides/journal.h"
 #include "guides/write_guide.h"
 #include "reader/document.h"
 #include "reader/help_viewer.h"
@@ -234,8 +235,14 @@ void DrawGuideList() {
     }
     const std::string number = IntToText(i);
     const std::string& title = GuideTable[i];
-    WriteText(" " + RepeatChar(2 - static_cast<int>(number.size()), ' ') + number + "  " + title +
-              RepeatChar(kTitleWidth - static_cast<int>(title.size()), ' ') + " ");
+    // Built by appending rather than as one chain of operator+: GCC 12 at -O3 sees a
+    // false overlap in the chain's memcpy (-Wrestrict).
+    std::string row(1, ' ');
+    row += RepeatChar(2 - static_cast<int>(number.size()), ' ');
+    row.append(number).append(2, ' ').append(title);
+    row += RepeatChar(kTitleWidth - static_cast<int>(title.size()), ' ');
+    row.push_back(' ');
+    WriteText(row);
     SetNormalColours();
   }
 
@@ -251,6 +258,8 @@ void StudyGuideMenu() {
   SetNormalColours();
   HideCursor();
   ClearWindow();
+  // Another run may have left an add or remove unfinished since this one read the list.
+  if (RecoverGuideFiles()) LoadGuideList();
   DrawGuideList();
   while (!menu.done) {
     if (ActOnKey(kMenuKeys, menu, GetCommandKey(), Refusal::kErrorBeep) && !menu.done)

@@ -11,6 +11,7 @@
 #include "console/line_editor.h"
 #include "shell/config.h"
 #include "shell/globals.h"
+#include "shell/own_files.h"
 
 namespace {
 
@@ -25,10 +26,8 @@ std::string OptionQuestion() {
 
 }  // namespace
 
-int WriteGuideText(TextFile& out, int guide) {
+int WriteGuideText(TextFile& out, TextFile& source, int guide) {
   int code = TryWrite(out, GuideTitleAt(guide) + "\r\n");
-  TextFile source;
-  OpenRead(source, IntToText(guide) + ".sgl");
   while (code == 0 && !AtEnd(source)) code = TryWrite(out, ReadLine(source, 255) + "\r\n");
   Close(source);
   return code;
@@ -43,6 +42,33 @@ void ShowSaveError(int row, int code) {
   ClearRow(row);
   ShowBlinking(row, SaveErrorMessage(code));
   GiveWarning();
+}
+
+bool WriteGuideTo(int guide, const std::string& name, int row, std::string_view busy,
+                  bool formFeed) {
+  if (IsOwnFile(name)) {
+    ClearRow(row);
+    ShowBlinking(row, "*** CANNOT WRITE A FILE ONTO ITSELF ***");
+    GiveWarning();
+    return false;
+  }
+  TextFile target;
+  int code = TryCreateWhole(target, name);
+  if (code == 0) {
+    // For a file, only the scratch copy exists so far: a source that is gone ends the
+    // run here with the target as it was, the scratch copy erased on the way out.
+    TextFile source;
+    OpenRead(source, IntToText(guide) + ".sgl");
+    ShowBlinking(row, busy);
+    PresentScreen();
+    code = WriteGuideText(target, source, guide);
+    if (code == 0 && formFeed) code = TryWrite(target, std::string(1, kFormFeed) + "\r\n");
+    // Closing flushes the last of the text, so a full disk or a failing printer may
+    // only show here; for a file it also puts the new text in the target's place.
+    code = FinishGuideFile(target, code);
+  }
+  if (code != 0) ShowSaveError(row, code);
+  return code == 0;
 }
 
 void WriteGuide() {
@@ -62,22 +88,9 @@ void WriteGuide() {
 
   // A target that cannot be made or written (a missing directory, a full disk, a
   // printer that is not there) is told as the save before a remove tells it, where the
-  // writing message stands.
-  TextFile target;
-  int code = TryCreateText(target, name);
-  if (code == 0) {
-    ShowBlinking(24, "*** WRITING YOUR STUDY GUIDE ***");
-    PresentScreen();
-    code = WriteGuideText(target, n);
-    // The device test is a substring test of the device list, so plain files named
-    // COM, A or T1 get the form feed too, and LPT4 and NUL do not.
-    if (code == 0 && GetsFormFeed(name))
-      code = TryWrite(target, std::string(1, kFormFeed) + "\r\n");
-    // Closing flushes the last of the text, so a full disk or a failing printer may
-    // only show here.
-    code = FinishGuideFile(target, code);
-  }
-  if (code != 0) ShowSaveError(24, code);
+  // writing message stands. The device test is a substring test of the device list, so
+  // plain files named COM, A or T1 get the form feed too, and LPT4 and NUL do not.
+  WriteGuideTo(n, name, 24, "*** WRITING YOUR STUDY GUIDE ***", GetsFormFeed(name));
 }
 
 void GuideOptions() {

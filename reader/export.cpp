@@ -2,12 +2,14 @@
 // The document's file is read again, not the lines in memory, and each of its lines is
 // written less its marker column. Printers and serial lines get a closing form feed.
 //
-// Two guards keep the user's files safe. A target that is the document's own file is
-// refused before anything is created, since creating it would empty it before it is
-// read. A target that cannot be created or written is reported inside the box with the
-// study guide dialogues' error messages and warning, and the pager comes back; the run
-// goes on. Only the document file itself failing to open still ends the run with the
-// file services' error stop: that file was just shown, so its loss is no user mistake.
+// Guards keep the user's files safe. A target that is one of the program's own files
+// (the document's own file among them) is refused before anything is touched. An
+// existing file is replaced whole or not at all: the text goes to a scratch file beside
+// it that takes its place only once complete. A target that cannot be created or
+// written is reported inside the box with the study guide dialogues' error messages and
+// warning, and the pager comes back; the run goes on. The document file is opened
+// before the target, so one that is gone or cannot be read is told the same way, and
+// no target is made for it.
 #include "reader/export.h"
 
 #include <sys/stat.h>
@@ -20,6 +22,7 @@
 #include "console/helpers.h"
 #include "console/line_editor.h"
 #include "shell/globals.h"
+#include "shell/own_files.h"
 
 namespace {
 
@@ -54,27 +57,10 @@ void ShowBoxMessage(std::string_view text) {
   SetForeground(NormalColor);
 }
 
-// True when the target is the document's own file: the same host path once both names
-// went through the case-insensitive mapping, or the same file reached another way (a
-// link, "." or ".." in the name), which only the file's identity tells. Device names
-// have no host path and never match.
-bool IsDocumentFile(std::string_view target) {
-  const std::string targetPath = HostPath(target);
-  const std::string docPath = HostPath(DocPath);
-  if (targetPath.empty() || docPath.empty()) return false;
-  if (targetPath == docPath) return true;
-  struct stat a {};
-  struct stat b {};
-  return stat(targetPath.c_str(), &a) == 0 && stat(docPath.c_str(), &b) == 0 &&
-         a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// Copies the document to the open target; 0 or the DOS error number of the first
+// Copies the open document to the open target; 0 or the DOS error number of the first
 // failed write. The document is read with the stopping operations. The message stays
 // blinking until the pager redraws.
-int CopyDocument(TextFile& target, bool formFeed) {
-  TextFile document;
-  OpenRead(document, DocPath);
+int CopyDocument(TextFile& document, TextFile& target, bool formFeed) {
   ShowBoxMessage("*** Writing Sorvel File ***");
   int code = 0;
   while (code == 0 && !AtEnd(document)) {
@@ -96,7 +82,7 @@ void ExportDocument() {
   // Esc leaves the field empty too. CON would write over the screen itself.
   if (target.empty() || target == "CON") return;
 
-  if (IsDocumentFile(target)) {
+  if (IsOwnFile(target)) {
     ShowBoxMessage("*** CANNOT WRITE A FILE ONTO ITSELF ***");
     ErrorBeep();
     // The pager redraws at once when the export returns; the pause keeps the refusal
@@ -105,22 +91,25 @@ void ExportDocument() {
     return;
   }
 
-  // The document's own file may be gone while its lines are still shown: removing a
-  // study guide takes its compiled document with it. Nothing can be copied then, and the
-  // target is not touched; ending the run for it would lose the reader's place.
-  if (!FileExists(DocPath)) {
-    ShowBoxMessage("*** FILE NOT FOUND ***");
+  // The document's own file may be gone while its lines are still shown (removing a
+  // study guide takes its compiled document with it), or be unreadable. Nothing can be
+  // copied then, and the target is not touched; ending the run for it would lose the
+  // reader's place. The message names the real reason.
+  TextFile document;
+  if (const int code = TryOpenRead(document, DocPath)) {
+    ShowBoxMessage(code == ioerr::kFileNotFound ? "*** FILE NOT FOUND ***"
+                                                : SaveErrorMessage(code));
     GiveWarning();
     return;
   }
 
   TextFile out;
-  int code = TryCreateText(out, target);
+  int code = TryCreateWhole(out, target);
   if (code == 0) {
-    code = CopyDocument(out, GetsFormFeed(target));
+    code = CopyDocument(document, out, GetsFormFeed(target));
     // Closing flushes the last of the text, so a full disk or a missing printer may
-    // only show here. After a failed write the file is still closed, and the part
-    // already written stays: nothing that was on the disk before is erased.
+    // only show here; for a file it is also what puts the new text in the target's
+    // place. After a failure the target is as it was (a device keeps what reached it).
     const int closeCode = TryClose(out);
     if (code == 0) code = closeCode;
   }

@@ -66,6 +66,11 @@ const char kHelp[] =
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n";
 
+const char kLicence[] =
+    "Copyright (c) 2026 The Sorvel developers\n"
+    "MIT License: free to use, copy, change and share; no warranty (see LICENSE).\n"
+    "The KJV text and Nave's Topical Bible are in the public domain.\n";
+
 // Says what went wrong on standard error, prefixed with the command's name.
 void Complain(const std::string& what) {
   std::fprintf(stderr, "sorvel: %s\n", what.c_str());
@@ -327,7 +332,7 @@ int main(int argc, char** argv) {
       return std::fflush(stdout) == 0 ? 0 : kExitFailure;
     }
     if (arg == "--version") {
-      std::printf("sorvel %s\n", SORVEL_VERSION);
+      std::printf("sorvel %s\n%s", SORVEL_VERSION, kLicence);
       return std::fflush(stdout) == 0 ? 0 : kExitFailure;
     }
     Complain("unknown argument '" + std::string(arg) + "'");

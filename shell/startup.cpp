@@ -12,6 +12,7 @@
 #include "console/file_services.h"
 #include "console/helpers.h"
 #include "guides/guide_list.h"
+#include "guides/journal.h"
 #include "navigation/book_picker.h"
 #include "navigation/term_picker.h"
 #include "reader/document.h"
@@ -130,6 +131,9 @@ void StartUp() {
   LoadBookList();
   WriteText("Loading list of Study Guides...");
   NewLine();
+  // An add or remove that an earlier run did not live to end is finished or undone
+  // first, so the list and the sources read agree.
+  RecoverGuideFiles();
   LoadGuideList();
   PendingGuide.clear();
   WriteText("Loading index...");

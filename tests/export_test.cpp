@@ -218,9 +218,11 @@ TEST_F(ExportTest, TheDocumentIsNeverWrittenOntoItself) {
     EXPECT_TRUE(MessageBlinks("*** CANNOT WRITE A FILE ONTO ITSELF ***"));
     EXPECT_EQ(con->ErrorBeeps(), 1);
   }
-  // Another book's file is a file like any other.
+  // Another book's file is the program's own as well.
+  const std::string exodus = Get("kjv/EXO.txt");
   Export("kjv\\exo.txt<Enter>");
-  EXPECT_EQ(Get("kjv/EXO.txt"), DosLines(kExported));
+  EXPECT_TRUE(MessageBlinks("*** CANNOT WRITE A FILE ONTO ITSELF ***"));
+  EXPECT_EQ(Get("kjv/EXO.txt"), exodus);
 }
 
 TEST_F(ExportTest, TargetsThatCannotBeWrittenAreReportedAndTheRunGoesOn) {

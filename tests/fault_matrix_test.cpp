@@ -91,9 +91,10 @@ struct Outcome {
 
 struct Operation {
   const char* name;
-  const char* keys;         // from the pager; the last key starts the operation
-  bool endsRun;             // Alt-X: a clean end is exit code 0
-  const char* target = "";  // the file the user named, if any
+  const char* keys;           // from the pager; the last key starts the operation
+  bool endsRun;               // Alt-X: a clean end is exit code 0
+  const char* target = "";    // the file the user named, if any
+  bool targetExists = false;  // the target is a file of the user's that must survive whole
 };
 
 const Operation kOperations[] = {
@@ -106,6 +107,10 @@ const Operation kOperations[] = {
     {"remove with save", "SRsaved.txt<Enter>", false, "saved.txt"},
     {"write guide", "SWout.txt<Enter>", false, "out.txt"},
     {"export", "Wexport.txt<Enter>", false, "export.txt"},
+    // The same three onto files that exist: those are replaced whole or not at all.
+    {"remove with save onto a file", "SRold.txt<Enter>", false, "OLD.TXT", true},
+    {"write guide onto a file", "SWold.txt<Enter>", false, "OLD.TXT", true},
+    {"export onto a file", "Wold.txt<Enter>", false, "OLD.TXT", true},
 };
 
 // The three errors and what a dialogue that reports them shows.
@@ -147,6 +152,7 @@ class FaultMatrixTest : public ScenarioTest {
     Put("2.csg", DosLines({"     [Sorvel Study Guide #2: Guide 2]", "     TOP OF FILE"}));
     Put("4.csg", DosLines({"     [Sorvel Study Guide #4: Guide 4]", "     TOP OF FILE"}));
     Put("new.txt", DosLines({"; a guide to add", "Added guide", "[Start]", "GEN 2:1-3"}));
+    Put("OLD.TXT", DosLines({"the user's own notes", std::string(5000, 'n')}));
     initial_ = Snapshot();
   }
 
@@ -246,7 +252,7 @@ TEST_F(FaultMatrixTest, EveryWritingOperationSurvivesAFaultAtEveryStep) {
         }
 
         for (const std::string& name : names) {
-          if (!IsGuarded(name)) continue;
+          if (!IsGuarded(name) && !(op.targetExists && name == op.target)) continue;
           const auto now = FileIn(out.files, name);
           EXPECT_TRUE(now == FileIn(initial_, name) || now == FileIn(clean.files, name))
               << name

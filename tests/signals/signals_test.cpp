@@ -233,3 +233,50 @@ std::string EndingName(const ::testing::TestParamInfo<Ending>& param) {
 INSTANTIATE_TEST_SUITE_P(Endings, SignalEndingTest, ::testing::ValuesIn(kEndings), EndingName);
 
 }  // namespace
+
+namespace {
+
+// A signal that ends the run in the middle of work takes that work's scratch file with
+// it: here the compiled guide being written while the compiler waits for Enter after a
+// book it could not find.
+class SignalCleanUpTest : public SignalEndingTest {};
+
+TEST_F(SignalCleanUpTest, TheCompilersScratchFileGoesWithTheRun) {
+  struct Case {
+    const char* name;
+    bool byKey;
+    int signal;
+  };
+  for (const Case& c : {Case{"Sighup", false, SIGHUP}, Case{"Sigterm", false, SIGTERM},
+                        Case{"CtrlC", true, SIGINT}}) {
+    SCOPED_TRACE(c.name);
+    // Each ending on a terminal and a data directory of its own.
+    TearDown();
+    master_ = slave_ = -1;
+    SetUp();
+    output_.clear();
+    PutFile(fs::path(dir_) / "sorvel.sgl", "Into Exodus\r\n");
+    PutFile(fs::path(dir_) / "1.sgl", "[Heading]\r\nGEN 1:1\r\nEXO 1:1\r\n");
+    Start();
+    ASSERT_TRUE(Read(15000, "Esc=Books")) << output_;
+    ASSERT_EQ(write(master_, "S", 1), 1);
+    ASSERT_TRUE(Read(5000, "SORVEL STUDY GUIDES")) << output_;
+    ASSERT_EQ(write(master_, "\r", 1), 1);
+    ASSERT_TRUE(Read(5000, "FILE NOT FOUND WHILE COMPILING")) << output_;
+    ASSERT_TRUE(fs::exists(fs::path(dir_) / "~csg~.tmp")) << "no compile under way";
+    if (c.byKey) {
+      ASSERT_EQ(write(master_, "\x03", 1), 1);
+    } else {
+      ASSERT_EQ(kill(child_, c.signal), 0);
+    }
+    int status = 0;
+    ASSERT_TRUE(Wait(status)) << "the program did not end";
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 255);
+    EXPECT_FALSE(fs::exists(fs::path(dir_) / "~csg~.tmp")) << "the scratch file was left";
+    EXPECT_FALSE(fs::exists(fs::path(dir_) / "1.csg"));
+    EXPECT_EQ(GetFile(fs::path(dir_) / "sorvel.cfg"), kConfig);
+  }
+}
+
+}  // namespace
