@@ -11,7 +11,6 @@
 
 #include "bench/jobs.h"
 #include "console/console.h"
-#include "console/file_services.h"
 #include "navigation/index_search.h"
 #include "reader/document.h"
 #include "shell/globals.h"
@@ -35,13 +34,6 @@ void AddBlock(const std::string& dir) {
   }
   index += "19: 150: 6\r\n\r\n";
   WriteWholeFile(path, index);
-}
-
-void ReadFileOnce(const std::string& name) {
-  TextFile f;
-  OpenRead(f, name);
-  while (!AtEnd(f)) ReadLine(f, 255);
-  Close(f);
 }
 
 }  // namespace
@@ -71,7 +63,7 @@ void RunIndexBlockJob(const BenchPaths& paths) {
     }
 
     start = Clock::now();
-    ReadFileOnce("sorvel.idx");
+    ReadTextFileOnce("sorvel.idx");
     peerMs.push_back(Milliseconds(Clock::now() - start));
   }
   long long bookLines = 0;

@@ -61,14 +61,14 @@ void OpenGenesis() {
   SetWindow(1, 1, kScreenCols, kScreenRows);
 }
 
-void ReadBookOnce(const std::string& name) {
+}  // namespace
+
+void ReadTextFileOnce(const std::string& name) {
   TextFile f;
   OpenRead(f, name);
   while (!AtEnd(f)) ReadLine(f, 255);
   Close(f);
 }
-
-}  // namespace
 
 void RunIndexJob(const BenchPaths& paths) {
   const std::string dir = MakeWorkDir(paths, "index");
@@ -102,7 +102,7 @@ void RunIndexJob(const BenchPaths& paths) {
 
     before = ReadBytesSoFar();
     start = Clock::now();
-    ReadBookOnce("kjv\\REV.txt");
+    ReadTextFileOnce("kjv\\REV.txt");
     peerMs.push_back(Milliseconds(Clock::now() - start));
     peerBytes.push_back(static_cast<double>(ReadBytesSoFar() - before - probe));
   }

@@ -26,6 +26,10 @@ struct PeakMemory {
 PeakMemory RunTerminalJobs(const BenchPaths& paths);
 void ReportPeakMemory(const PeakMemory& m);
 
+// Reads a text file once through, line by line through the file services, as the
+// loader and the index search do: the yardstick of the index jobs.
+void ReadTextFileOnce(const std::string& name);
+
 // The program's global state set up as start-up leaves it, on a headless console, in
 // `dir` (which becomes the current directory).
 void StartProgramIn(const std::string& dir);

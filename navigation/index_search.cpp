@@ -78,7 +78,7 @@ bool WholeReferenceAt(std::string_view text, size_t at, size_t length) {
 // after each blank.
 //
 // The plain table is looked up once per entry, a million times for a big block, so it
-// is an open-addressing table (linear probing, at most half full, key 0 for a free slot)
+// is an open-addressing table (linear probing, at most a quarter full, key 0 free)
 // rather than a node-based map, whose bucket walks cost more than reading the entry.
 struct PlainSlot {
   uint64_t key = 0;
@@ -107,7 +107,7 @@ LineNode* FindPlain(const PlainTable& table, uint64_t key) {
 
 // Puts the key's first line in, keeping the line already there for it.
 void AddPlain(PlainTable& table, uint64_t key, LineNode* line) {
-  if ((table.used + 1) * 2 > table.slots.size()) {
+  if ((table.used + 1) * 4 > table.slots.size()) {
     std::vector<PlainSlot> old = std::move(table.slots);
     const size_t size = old.empty() ? 1024 : old.size() * 2;
     table.slots.assign(size, PlainSlot{});
