@@ -249,9 +249,8 @@ class TerminalConsole : public ConsoleBackend {
   void StartTone(int hz) override {
     if (hz <= 0) return StopTone();
     // A terminal has one sound: the bell rings once when a tone starts after silence,
-    // and a change of pitch within the sound adds nothing.
-    // The Linux console sounds each new pitch (ErrorBeep's second tone too); other
-    // terminals have one bell without a pitch, rung once for the whole sound.
+    // and a change of pitch within the sound adds nothing. The Linux console alone
+    // sets the bell's pitch, so there each new pitch rings again (ErrorBeep's 700 Hz).
     if (!toneOn_ || (linuxConsole_ && hz != toneHz_)) {
       bellPending_ = true;
       toneHz_ = hz;
@@ -272,7 +271,6 @@ class TerminalConsole : public ConsoleBackend {
     for (;;) {
       const auto left = until - Now();
       if (left.count() <= 0) return;
-      // Keys typed meanwhile stay in the terminal's queue for the next read.
       // Keys typed meanwhile go into the buffer, as the PC's keyboard interrupt put them.
       pollfd fds[2] = {{wakePipe[0], POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
       const int r = poll(fds, 2, static_cast<int>(left.count()));
