@@ -5,7 +5,9 @@
 //
 // "sorvel.idx" is a sequence of blocks: a header line "index=" + term, entry lines of
 // the form "book: chapter: verse", and an empty or all-blank line that ends the block.
-// Lines outside the wanted block are passed over.
+// Lines outside the wanted block are passed over. A hit is the whole reference an entry
+// names: the character after it is not a digit, so an entry for 19:2 never stops at
+// 19:20.
 #include "navigation/index_search.h"
 
 #include <bit>
