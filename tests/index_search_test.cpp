@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -188,6 +190,59 @@ TEST_F(IndexSearchTest, AMillionEntryBlockReadsEachLineOnlyAFewTimes) {
   const long long lines = 150 * 100;
   EXPECT_LE(LinesExaminedByIndexSearch(), 6 * lines);
   EXPECT_GE(LinesExaminedByIndexSearch(), lines) << "the lines were really looked at";
+}
+
+// The first line after `after` holding a blank and then `ref` as a whole reference,
+// found the plain way: every line, every place.
+const LineNode* FirstWholeReference(const LineNode* after, const std::string& ref) {
+  const std::string wanted = " " + ref;
+  for (const LineNode* node = after->next; node != nullptr; node = node->next) {
+    for (size_t at = node->text.find(wanted); at != std::string::npos;
+         at = node->text.find(wanted, at + 1)) {
+      const size_t end = at + wanted.size();
+      if (end >= node->text.size() || !std::isdigit(static_cast<unsigned char>(node->text[end])))
+        return node;
+    }
+  }
+  return nullptr;
+}
+
+TEST_F(IndexSearchTest, BlocksLandWhereAPlainScanOfEachEntryLands) {
+  // Seeded random books of reference-like words and blocks of entries (plain numbers,
+  // leading zeros, texts that are not numbers), against the plain scan entry by entry.
+  std::mt19937 random(20261220);
+  const std::vector<std::string> words = {"GEN", "1:2",  "01:2", "1:20", "12:3", "2:1", "3:",
+                                          ":5",  "1:2a", "x",    "9:2,", "19:2", "2",   "a:b"};
+  const std::vector<std::string> parts = {"1", "2", "01", "12", "19", "20", "3", "", "2a", "x"};
+  auto pick = [&](const std::vector<std::string>& from) {
+    return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(random)];
+  };
+  for (int round = 0; round < 200; ++round) {
+    std::vector<std::string> book;
+    const int lines = 30 + round % 20;
+    for (int i = 0; i < lines; ++i) {
+      std::string line = "\x1fGEN";
+      for (int w = std::uniform_int_distribution<int>(1, 6)(random); w > 0; --w)
+        line += (random() % 4 == 0 ? "  " : " ") + pick(words);
+      book.push_back(line);
+    }
+    Put("kjv/GEN.txt", DosLines(book));
+    std::vector<std::string> block = {"index=Random"};
+    const int entries = 1 + round % 8;
+    for (int e = 0; e < entries; ++e) block.push_back("1: " + pick(parts) + ": " + pick(parts));
+    block.push_back("");
+    Index(block);
+    Read(1, 1 + round % 5);
+    const LineNode* expected = PageTop;
+    for (size_t e = 1; e + 1 < block.size(); ++e) {
+      if (const LineNode* hit = FirstWholeReference(PageTop, ParseIndexEntry(block[e]).verseRef)) {
+        expected = hit;
+        break;
+      }
+    }
+    Search("Random");
+    ASSERT_EQ(PageTop, expected) << "round " << round << ": " << TopText();
+  }
 }
 
 TEST_F(IndexSearchTest, TheVerseOnThePageTopItselfIsNotFound) {
