@@ -33,6 +33,15 @@ set_target_properties(sorvel-launcher PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAK
 
 install(PROGRAMS $<TARGET_FILE:sorvel-launcher> DESTINATION ${CMAKE_INSTALL_BINDIR}
   RENAME sorvel)
+# A renamed program is installed as a file, which `cmake --install --strip` (make install)
+# leaves as it is: strip it here as the targets are.
+if(CMAKE_STRIP)
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_STRIP}\"
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/sorvel\")
+    endif()")
+endif()
 install(TARGETS sorvel RUNTIME DESTINATION ${SORVEL_INSTALL_PROGRAM_DIR})
 
 # The template: the data builder's output, without the builder's stamp file. Its files

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "console/cp437.h"
+#include "console/locale_charset.h"
 
 namespace {
 
@@ -102,7 +103,32 @@ int IncomingRow(const ScrollHint& h) {
   return h.direction > 0 ? h.bottom : h.top;
 }
 
+// Selecting the VT100 line-drawing set into G0, and ASCII back.
+constexpr char kLineDrawingOn[] = "\e(0";
+constexpr char kLineDrawingOff[] = "\e(B";
+
 }  // namespace
+
+void AnsiRenderer::Glyph(std::string& out, uint32_t visual) {
+  if (utf8_) return AppendGlyph(out, visual);
+  const uint8_t code = IsBlank(visual) ? ' ' : static_cast<uint8_t>(visual >> 8);
+  const char line = Cp437LineDrawing(code);
+  const char ascii = line != 0 ? line : Cp437AsciiStandIn(code);
+  // The line-drawing set differs from ASCII only in 0x5F..0x7E, so blanks, digits and
+  // capitals between box lines need no switch back.
+  if (line != 0 && !lineDrawing_) {
+    out += kLineDrawingOn;
+    lineDrawing_ = true;
+  } else if (line == 0 && lineDrawing_ && ascii >= 0x5F) {
+    out += kLineDrawingOff;
+    lineDrawing_ = false;
+  }
+  out += ascii;
+}
+
+size_t AnsiRenderer::GlyphSize(uint32_t visual) const {
+  return utf8_ ? GlyphBytes(visual) : 1;
+}
 
 std::string TerminalLeave(int column, int row, bool linuxConsole) {
   std::string out = linuxConsole ? kLinuxConsoleRestore : kTerminalRestore;
@@ -256,17 +282,17 @@ void AnsiRenderer::DrawRow(const ScreenModel& model, int row, bool canErase, std
       bool fits = true;
       for (int g = from; g < x; ++g) {
         fits = fits && ColoursMatch(want[g]);
-        gapBytes += GlyphBytes(want[g]);
+        gapBytes += GlyphSize(want[g]);
       }
       const size_t moveBytes = gap == 1 ? 3 : 3 + Digits(gap);
       if (fits && gapBytes <= moveBytes) {
-        for (int g = from; g < x; ++g) AppendGlyph(out, want[g]);
+        for (int g = from; g < x; ++g) Glyph(out, want[g]);
         col_ = x + 1;
       }
     }
     MoveTo(row, x + 1, out);
     SetColours(want[x], out);
-    AppendGlyph(out, want[x]);
+    Glyph(out, want[x]);
     shown[x] = want[x];
     // With autowrap off the cursor sticks at the last column of an 80-column terminal
     // but moves on in a wider one: leave it unknown there.
@@ -312,6 +338,12 @@ std::string AnsiRenderer::Render(const ScreenModel& model, int termCols) {
   // screen, so there the blanks are written out.
   const bool canErase = termCols <= kScreenCols;
   for (int row = 1; row <= kScreenRows; ++row) DrawRow(model, row, canErase, cells);
+  // The terminal is left in ASCII between draws, so that whatever else it is sent (the
+  // restore strings at the end, a shell's prompt) reads as letters.
+  if (lineDrawing_) {
+    cells += kLineDrawingOff;
+    lineDrawing_ = false;
+  }
 
   std::string out;
   if (!cells.empty() && visible_ == 1) {
@@ -326,7 +358,7 @@ std::string AnsiRenderer::Render(const ScreenModel& model, int termCols) {
 std::string AnsiRenderer::RenderSizeNotice(int termCols, int termRows) {
   const std::string text = "Sorvel needs a terminal of 80 columns by 25 rows; this one is " +
                            std::to_string(termCols) + "x" + std::to_string(termRows) +
-                           ". Make it larger to go on.";
+                           ". Make it larger to go on, or press Ctrl-C to end the program.";
   std::string out = "\e[0m\e[?25l\e[H\e[2J";
   // Word-wrapped to the width, one line per row, as many rows as there are.
   const size_t width = static_cast<size_t>(std::max(termCols, 1));

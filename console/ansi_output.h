@@ -26,7 +26,11 @@ class AnsiRenderer {
  public:
   // linuxConsole: show foregrounds 8..15 as bold with 30..37 rather than as 90..97, and
   // set cursor shapes with the console's own sequence.
-  explicit AnsiRenderer(bool linuxConsole = false) : linuxConsole_(linuxConsole) {}
+  // utf8 false: a terminal in a single-byte codeset, shown the box lines in the VT100
+  // line-drawing set and ASCII stand-ins for the other characters above 127; every
+  // Render then ends in the ASCII set.
+  explicit AnsiRenderer(bool linuxConsole = false, bool utf8 = true)
+      : linuxConsole_(linuxConsole), utf8_(utf8) {}
 
   // Forgets what the terminal shows: the next Render clears it and draws every cell.
   void Invalidate() { valid_ = false; }
@@ -52,8 +56,12 @@ class AnsiRenderer {
   bool ColoursMatch(uint32_t visual) const;
   void SetColours(uint32_t visual, std::string& out);
   void PlaceCursor(const ScreenModel& model, std::string& out);
+  void Glyph(std::string& out, uint32_t visual);
+  size_t GlyphSize(uint32_t visual) const;
 
   bool linuxConsole_;
+  bool utf8_;
+  bool lineDrawing_ = false;  // the VT100 line-drawing set is selected
   bool valid_ = false;
   // What each cell shows, as a visual code (see the .cpp): blanks are equal whenever
   // their backgrounds are, whatever their foreground.

@@ -251,11 +251,18 @@ Step Parse(std::string_view s, bool expired) {
   return Take(1, PlainKey(b));
 }
 
+// A byte 128..255 of a single-byte codeset, as its CP437 code; none when it has none.
+Step TakeSingleByte(uint8_t code) {
+  return code != 0 ? Take(1, DosKey{code, 0}) : Take(1);
+}
+
 }  // namespace
 
 void KeyDecoder::Decode(std::vector<DosKey>& keys, bool expired) {
   while (!held_.empty()) {
-    const Step step = Parse(held_, expired);
+    const uint8_t first = held_[0];
+    const Step step = singleByte_ && first >= 0x80 ? TakeSingleByte((*singleByte_)[first - 0x80])
+                                                   : Parse(held_, expired);
     if (step.wait) break;
     if (step.key) keys.push_back(*step.key);
     held_.erase(0, step.used);

@@ -9,7 +9,9 @@
 // the Esc key. Bytes that arrive together are never split by the timeout.
 #pragma once
 
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,10 +37,18 @@ class KeyDecoder {
   // When the held bytes must be decided, or nothing when none are held.
   std::optional<std::chrono::milliseconds> Deadline() const;
 
+  // Reads the bytes 128..255 as one character each, of a single-byte codeset: the CP437
+  // code that each stands for, 0 for none (the byte is then dropped). Without this call
+  // they are read as UTF-8.
+  void UseSingleByteCodeset(const std::array<uint8_t, 128>& cp437OfByte) {
+    singleByte_ = cp437OfByte;
+  }
+
  private:
   void Decode(std::vector<DosKey>& keys, bool expired);
 
   std::chrono::milliseconds escTimeout_;
+  std::optional<std::array<uint8_t, 128>> singleByte_;
   std::string held_;  // bytes of an unfinished sequence or character
   std::chrono::milliseconds lastByte_{0};
 };

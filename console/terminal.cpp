@@ -25,6 +25,7 @@
 #include "console/ansi_output.h"
 #include "console/file_services.h"
 #include "console/key_decoder.h"
+#include "console/locale_charset.h"
 
 namespace {
 
@@ -39,6 +40,9 @@ int wakePipe[2] = {-1, -1};  // a resize (or a return from a stop) writes one by
 // screen, so the shell's prompt comes below the last screen rather than over it.
 constexpr char kSignalRestore[] = "\e[0m\e[?7h\e[?25h\e[0 q\e[25;1H\r\n";
 constexpr char kLinuxSignalRestore[] = "\e[0m\e[?7h\e[?25h\e[?0c\e[25;1H\r\n";
+// Outside UTF-8 a signal may cut a draw short inside the line-drawing set: ASCII first.
+constexpr char kSignalRestoreAscii[] = "\e(B\e[0m\e[?7h\e[?25h\e[0 q\e[25;1H\r\n";
+constexpr char kLinuxSignalRestoreAscii[] = "\e(B\e[0m\e[?7h\e[?25h\e[?0c\e[25;1H\r\n";
 const char* signalRestore = kSignalRestore;  // the one for this terminal
 size_t signalRestoreSize = sizeof kSignalRestore - 1;
 
@@ -178,12 +182,16 @@ constexpr int kDefaultBellMs = 100;
 
 class TerminalConsole : public ConsoleBackend {
  public:
-  explicit TerminalConsole(const std::string& term)
+  TerminalConsole(const std::string& term, const TerminalCharset& charset)
       : linuxConsole_(term == "linux"),
         monochrome_(term.find("-mono") != std::string::npos || EndsWith(term, "-m")),
-        renderer_(linuxConsole_) {
+        renderer_(linuxConsole_, charset.utf8) {
+    if (!charset.utf8) decoder_.UseSingleByteCodeset(charset.typedHigh);
     rawTermios = MakeRaw(savedTermios);
-    signalRestore = linuxConsole_ ? kLinuxSignalRestore : kSignalRestore;
+    if (charset.utf8)
+      signalRestore = linuxConsole_ ? kLinuxSignalRestore : kSignalRestore;
+    else
+      signalRestore = linuxConsole_ ? kLinuxSignalRestoreAscii : kSignalRestoreAscii;
     signalRestoreSize = std::strlen(signalRestore);
     InstallHandlers();
     tcsetattr(STDIN_FILENO, TCSADRAIN, &rawTermios);
@@ -341,6 +349,16 @@ class TerminalConsole : public ConsoleBackend {
 }  // namespace
 
 std::unique_ptr<ConsoleBackend> OpenTerminalConsole(std::string& why) {
+  // A terminal without a name, or one that says it is dumb (an editor's shell buffer, a
+  // serial line left unset), cannot be drawn on; told before anything is changed.
+  const std::string term = TermName();
+  if (term.empty() || term == "dumb") {
+    why = std::string(term.empty() ? "TERM is not set"
+                                   : "TERM=dumb names a terminal that cannot move the cursor") +
+          "; Sorvel needs a terminal that can move the cursor, such as xterm, screen, tmux "
+          "or the Linux console, with TERM set to its name";
+    return nullptr;
+  }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     why = "standard input and output must be a terminal";
     return nullptr;
@@ -363,5 +381,5 @@ std::unique_ptr<ConsoleBackend> OpenTerminalConsole(std::string& why) {
       fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
   }
-  return std::make_unique<TerminalConsole>(TermName());
+  return std::make_unique<TerminalConsole>(term, CharsetFromLocale());
 }

@@ -235,8 +235,14 @@ void DrawGuideList() {
     }
     const std::string number = IntToText(i);
     const std::string& title = GuideTable[i];
-    WriteText(" " + RepeatChar(2 - static_cast<int>(number.size()), ' ') + number + "  " + title +
-              RepeatChar(kTitleWidth - static_cast<int>(title.size()), ' ') + " ");
+    // Built by appending rather than as one chain of operator+: GCC 12 at -O3 sees a
+    // false overlap in the chain's memcpy (-Wrestrict).
+    std::string row(1, ' ');
+    row += RepeatChar(2 - static_cast<int>(number.size()), ' ');
+    row.append(number).append(2, ' ').append(title);
+    row += RepeatChar(kTitleWidth - static_cast<int>(title.size()), ' ');
+    row.push_back(' ');
+    WriteText(row);
     SetNormalColours();
   }
 

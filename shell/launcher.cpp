@@ -1,7 +1,7 @@
 // The installed `sorvel` command: a small launcher in front of the reader.
 //
-// The reader takes no arguments and works in its current directory, where it expects its
-// data files and writes its configuration and study guides. An installed program cannot
+// The reader works in its current directory, where it expects its data files and
+// writes its configuration and study guides. An installed program cannot
 // ask its users to start it from one shared directory, so the launcher gives each user a
 // data directory of their own: $XDG_DATA_HOME/sorvel, or ~/.local/share/sorvel. On the
 // first start it makes that directory from the read-only template installed with the
@@ -73,6 +73,11 @@ const char kHelp[] =
     "\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n";
+
+const char kLicence[] =
+    "Copyright (c) 2026 The Sorvel developers\n"
+    "MIT License: free to use, copy, change and share; no warranty (see LICENSE).\n"
+    "The KJV text and Nave's Topical Bible are in the public domain.\n";
 
 // Says what went wrong on standard error, prefixed with the command's name.
 void Complain(const std::string& what) {
@@ -350,7 +355,7 @@ int main(int argc, char** argv) {
       return std::fflush(stdout) == 0 ? 0 : kExitFailure;
     }
     if (arg == "--version") {
-      std::printf("sorvel %s\n", SORVEL_VERSION);
+      std::printf("sorvel %s\n%s", SORVEL_VERSION, kLicence);
       return std::fflush(stdout) == 0 ? 0 : kExitFailure;
     }
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "file_services_fixture.h"
+#include "support/ordinary_user.h"
 
 namespace {
 
@@ -145,21 +146,27 @@ TEST_F(FilesTest, ErrorNumbers) {
   for (const ErrorCase& c : cases) EXPECT_EQ(c.op(), c.code) << c.what;
 }
 
+// The administrator may write onto a read-only file, so the refusal is tried as an
+// ordinary user, in a child process whose exit code tells which check failed.
 TEST_F(FilesTest, ReadOnlyTargetIsAccessDenied) {
-  if (geteuid() == 0) GTEST_SKIP() << "root ignores file permissions";
   Put("ro.txt", "keep\r\n");
   chmod("ro.txt", 0444);
-  TextFile f;
-  EXPECT_EQ(TryCreateText(f, "RO.TXT"), 5);
-  EXPECT_FALSE(IsOpen(f));
-  EXPECT_EQ(StopCode([] {
-              TextFile g;
-              OpenAppend(g, "ro.txt");
-            }),
-            5);
+  const int failed = AsOrdinaryUser(dir, [] {
+    TextFile f;
+    if (TryCreateText(f, "RO.TXT") != 5 || IsOpen(f)) return 1;
+    if (StopCode([] {
+          TextFile g;
+          OpenAppend(g, "ro.txt");
+        }) != 5)
+      return 2;
+    if (Get("ro.txt") != "keep\r\n") return 3;
+    // Present all the same: it can be read, and that is all FileExists's callers do.
+    if (!FileExists("RO.TXT")) return 4;
+    return 0;
+  });
+  EXPECT_EQ(failed, 0) << "1: create not refused, 2: append not refused, 3: file changed, "
+                          "4: not present, 99: could not become an ordinary user";
   EXPECT_EQ(Get("ro.txt"), "keep\r\n");
-  // Present all the same: it can be read, and that is all FileExists's callers do.
-  EXPECT_TRUE(FileExists("RO.TXT"));
 }
 
 TEST_F(FilesTest, IoErrorStopWritesAtTheCursorAndEndsTheRun) {

@@ -22,33 +22,11 @@
 #include "reader/export.h"
 #include "shell/config.h"
 #include "shell/globals.h"
+#include "support/ordinary_user.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Runs body in a child process as an ordinary user: nobody when the tests run as root
-// (as they do in CI), else the user running them. The child's exit code comes back:
-// the error stop's code, or what body returns.
-int AsOrdinaryUser(const std::string& dir, const std::function<int()>& body) {
-  const passwd* nobody = getpwnam("nobody");
-  if (geteuid() == 0 && nobody == nullptr) return -1;
-  if (geteuid() == 0) chmod(dir.c_str(), 0777);
-  const pid_t child = fork();
-  if (child == 0) {
-    if (geteuid() == 0 && (setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)) _exit(99);
-    int code = 0;
-    try {
-      code = body();
-    } catch (const ProgramEnd& end) {
-      code = end.code;
-    }
-    _exit(code);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 int Mode(const std::string& path) {
   struct stat st {};

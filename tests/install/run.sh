@@ -101,9 +101,22 @@ if command -v man >/dev/null 2>&1; then
 fi
 fingerprint "$TEMPLATE" > "$WORK/template.before"
 
+# make install strips the installed programs (cmake --install --strip).
+if command -v readelf >/dev/null 2>&1; then
+  if DESTDIR=$WORK/stripped cmake --install "$BUILD" --prefix "$PREFIX" --strip > "$WORK/strip.log" 2>&1; then
+    for f in bin/sorvel libexec/sorvel/sorvel; do
+      readelf -S "$WORK/stripped$PREFIX/$f" | grep -q '\.symtab' && fail "--strip left $f unstripped"
+    done
+  else
+    fail "cmake --install --strip failed: $(cat "$WORK/strip.log")"
+  fi
+  rm -rf "$WORK/stripped"
+fi
+
 # ---- The launcher's arguments ----
 version=$("$BIN" --version 2>&1)
 [ $? -eq 0 ] && echo "$version" | grep -q '^sorvel [0-9]' || fail "--version printed '$version'"
+echo "$version" | grep -q '^MIT License' || fail "--version does not name the licence: '$version'"
 "$BIN" --help 2>&1 | grep -q '^Usage: sorvel' || fail "--help shows no usage"
 HOME="$WORK/home0" "$BIN" --bogus > "$WORK/out" 2> "$WORK/err"
 code=$?

@@ -10,6 +10,9 @@ set -u
 
 SORVEL=${1:?usage: run.sh path-to-sorvel}
 command -v tmux >/dev/null 2>&1 || { echo "tmux not installed: skipped"; exit 77; }
+# The program draws in UTF-8 only in a UTF-8 locale, and tmux shows UTF-8 only then.
+LC_ALL=C.UTF-8
+export LC_ALL
 case $SORVEL in /*) ;; *) SORVEL=$(pwd)/$SORVEL ;; esac
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/sorvel-tmux-XXXXXX") || exit 1
