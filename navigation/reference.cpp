@@ -286,7 +286,13 @@ int ParseBookName(std::string_view name) {
   return LookUpKey(key);
 }
 
-bool ParseReference(std::string_view text, BibleRef& ref) {
+bool ParseReference(std::string_view given, BibleRef& ref) {
+  // A range copied from a web page or a word processor comes with an en dash (U+2013,
+  // in UTF-8) where people type a hyphen.
+  std::string dashed(given);
+  for (std::size_t at; (at = dashed.find("\xE2\x80\x93")) != std::string::npos;)
+    dashed.replace(at, 3, "-");
+  std::string_view text = dashed;
   std::size_t a = 0;
   std::size_t b = text.size();
   while (a < b && IsBlank(text[a])) ++a;

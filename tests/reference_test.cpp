@@ -37,6 +37,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefCase{"John 3.16", 43, 3, 16, 0}, RefCase{"Gen. 1:1", 1, 1, 1, 0},
         RefCase{"rev22:21", 66, 22, 21, 0}, RefCase{"Psalm 23", 19, 23, 0, 0},
         RefCase{"John 3:16-16", 43, 3, 16, 0},
+        RefCase{"John 3:16\xE2\x80\x93"
+                "18",
+                43, 3, 16, 18},
         // The book list's codes.
         RefCase{"GEN 1:1", 1, 1, 1, 0}, RefCase{"JOH 3:16", 43, 3, 16, 0},
         RefCase{"PHI 4:13", 50, 4, 13, 0}, RefCase{"SON 2:1", 22, 2, 1, 0},
