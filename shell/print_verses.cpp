@@ -78,8 +78,8 @@ bool PrintReference(const BibleRef& ref, std::FILE* out) {
   bool printed = false;
   for (const Verse& v : ReadVerses("kjv\\" + BookAt(ref.book).code + ".txt")) {
     if (!Selected(ref, v)) continue;
-    const std::string line =
-        Utf8(name + " " + std::to_string(v.chapter) + ":" + std::to_string(v.verse) + " " + v.text);
+    const std::string line = Utf8(name + " " + std::to_string(v.chapter) + ":" +
+                                  std::to_string(v.verse) + (v.text.empty() ? "" : " " + v.text));
     std::fputs(line.c_str(), out);
     std::fputc('\n', out);
     printed = true;

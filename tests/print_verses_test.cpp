@@ -110,9 +110,10 @@ TEST_F(PrintVersesTest, JoinsTheLinesOfALongVerse) {
 }
 
 TEST_F(PrintVersesTest, WritesUtf8WithoutMarkersOrCarriageReturns) {
-  Put("kjv/GEN.txt", "\x1fGEN 1:1 Caf\x82 \x9c 3\r\n \x14 end\r\n\x1fGEN 1:2 Two\r\n");
+  Put("kjv/GEN.txt",
+      "\x1fGEN 1:1 Caf\x82 \x9c 3\r\n \x14 end\r\n\x1fGEN 1:2 Two\r\n\x1fGEN 1:3\r\n");
   EXPECT_EQ(Print({"gen 1"}).out,
-            "Genesis 1:1 Caf\xC3\xA9 \xC2\xA3 3 \xC2\xB6 end\nGenesis 1:2 Two\n");
+            "Genesis 1:1 Caf\xC3\xA9 \xC2\xA3 3 \xC2\xB6 end\nGenesis 1:2 Two\nGenesis 1:3\n");
 }
 
 TEST_F(PrintVersesTest, AReferenceThatNamesNothingIsToldAndTheOthersStillPrint) {
