@@ -1,4 +1,4 @@
-// Job 7: an index block of a million entries. Reading Psalms from its first line, Enter
+// Job 9: an index block of a million entries. Reading Psalms from its first line, Enter
 // on a topic whose block lists a million Psalms references that name no verse of the
 // book and, last, Psalms 150:6: every entry is a same-book search over the whole rest of
 // the book. The yardstick is reading the index file once, line by line, through the file
@@ -11,6 +11,7 @@
 
 #include "bench/jobs.h"
 #include "console/console.h"
+#include "console/file_services.h"
 #include "navigation/index_search.h"
 #include "reader/document.h"
 #include "shell/globals.h"
@@ -34,6 +35,15 @@ void AddBlock(const std::string& dir) {
   }
   index += "19: 150: 6\r\n\r\n";
   WriteWholeFile(path, index);
+}
+
+// Reads the file once through, line by line through the file services, as the search
+// reads the index.
+void ReadTextFileOnce(const std::string& name) {
+  TextFile f;
+  OpenRead(f, name);
+  while (!AtEnd(f)) ReadLine(f, 255);
+  Close(f);
 }
 
 }  // namespace
@@ -69,9 +79,9 @@ void RunIndexBlockJob(const BenchPaths& paths) {
   long long bookLines = 0;
   for (LineNode* node = ListHead->next; node != nullptr; node = node->next) ++bookLines;
   FreeDocument();
-  std::printf("# job 7 examined %lld lines of Psalms' %lld (%.1f each)\n", examined, bookLines,
+  std::printf("# job 9 examined %lld lines of Psalms' %lld (%.1f each)\n", examined, bookLines,
               static_cast<double>(examined) / static_cast<double>(bookLines));
-  Report("7 index block of a million entries over Psalms, time", Median(ourMs), "read-index-once",
+  Report("9 index block of a million entries over Psalms, time", Median(ourMs), "read-index-once",
          Median(peerMs), "ms", 2.0);
   RemoveWorkDir(dir);
 }

@@ -9,10 +9,14 @@
 void RunGuideJobs(const BenchPaths& paths, const BookFacts& facts);
 
 // 5: the index jump from Genesis 1:1 to a topic whose first entry is in Revelation,
-// in-process: time and bytes read, against reading that book once.
+// in-process: time and bytes read, against the book picker loading that book.
 void RunIndexJob(const BenchPaths& paths);
 
-// 7: an index block of a million same-book entries over Psalms, in-process, against
+// 7 and 8: G in the pager from Genesis 1:1 to Revelation 22:21 against the book picker
+// loading Revelation, in-process; `sorvel jn3:16` into a pipe against `bible -f jn3:16`.
+void RunReferenceJobs(const BenchPaths& paths);
+
+// 9: an index block of a million same-book entries over Psalms, in-process, against
 // reading the index file once.
 void RunIndexBlockJob(const BenchPaths& paths);
 
@@ -25,10 +29,6 @@ struct PeakMemory {
 };
 PeakMemory RunTerminalJobs(const BenchPaths& paths);
 void ReportPeakMemory(const PeakMemory& m);
-
-// Reads a text file once through, line by line through the file services, as the
-// loader and the index search do: the yardstick of the index jobs.
-void ReadTextFileOnce(const std::string& name);
 
 // The program's global state set up as start-up leaves it, on a headless console, in
 // `dir` (which becomes the current directory).

@@ -1,4 +1,4 @@
-// The benchmark runner behind `make bench`: sorvel_bench DATA_DIR SORVEL runs the six
+// The benchmark runner behind `make bench`: sorvel_bench DATA_DIR SORVEL runs the
 // jobs against their peers and prints one line per figure, after a line naming the
 // machine the figures come from.
 #include <unistd.h>
@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
   RunGuideJobs(paths, facts);
   const PeakMemory memory = RunTerminalJobs(paths);
   RunIndexJob(paths);
-  RunIndexBlockJob(paths);
   ReportPeakMemory(memory);
+  RunReferenceJobs(paths);
+  RunIndexBlockJob(paths);
   return 0;
 }

@@ -65,11 +65,21 @@ double BytesPerKey(PtySession& s, std::string (*key)(const PtySession&), int pre
   std::exit(1);
 }
 
+// The configuration every session starts from. Sorvel records the line it was left on
+// and reopens there, so without this each session would start where the one before it
+// ended (at the end of Psalms, where Down only beeps) instead of on the first page.
+std::string pristineConfig;
+
+bool StartFresh(PtySession& s, const Program& p, const std::string& dir) {
+  WriteWholeFile(dir + "/sorvel.cfg", pristineConfig);
+  return StartInPty(s, p.argv, dir);
+}
+
 // Exec to the first complete page, then quit at once: the start-up figure alone, cheap
 // enough to repeat often on a noisy machine.
 double TimeFirstPage(const Program& p, const std::string& dir) {
   PtySession s;
-  if (!StartInPty(s, p.argv, dir)) Fail(p, "cannot start in a pty");
+  if (!StartFresh(s, p, dir)) Fail(p, "cannot start in a pty");
   if (!ReadUntil(s, p.firstPageMarker, 0, milliseconds(5000))) Fail(p, "no first page");
   const double ms = Milliseconds(std::chrono::steady_clock::now() - s.started);
   SendBytes(s, p.quitKeys);
@@ -80,7 +90,7 @@ double TimeFirstPage(const Program& p, const std::string& dir) {
 SessionFigures RunSession(const Program& p, const std::string& dir) {
   PtySession s;
   SessionFigures f;
-  if (!StartInPty(s, p.argv, dir)) Fail(p, "cannot start in a pty");
+  if (!StartFresh(s, p, dir)) Fail(p, "cannot start in a pty");
   if (!ReadUntil(s, p.firstPageMarker, 0, milliseconds(5000))) Fail(p, "no first page");
   // Anything still coming after the first page (a cursor move) belongs to it.
   ReadAnswer(s, milliseconds(0), kQuiet);
@@ -101,6 +111,7 @@ SessionFigures RunSession(const Program& p, const std::string& dir) {
 
 PeakMemory RunTerminalJobs(const BenchPaths& paths) {
   const std::string dir = MakeWorkDir(paths, "pty");
+  pristineConfig = ReadWholeFile(dir + "/sorvel.cfg");
   const Program sorvel{"sorvel", {paths.sorvel}, "Alt-X Exit", "\x1bx"};
   const Program less{"less", {"less", "kjv/PSA.txt"}, "kjv/PSA.txt", "q"};
 

@@ -4,6 +4,7 @@
 // before the program waits (for a key or for time), and supplies keys, tones and time.
 #include "console/console.h"
 
+#include <chrono>
 #include <stdexcept>
 
 #include "console/key_table.h"
@@ -85,7 +86,7 @@ void UseBackend(ConsoleBackend* newBackend) {
   for (int y = 1; y <= kScreenRows; ++y) BlankCells(1, kScreenCols, y);
   scanPending = false;
   pendingScan = 0;
-  workSinceMs = backend != nullptr ? backend->Milliseconds() : 0;
+  workSinceMs = backend != nullptr ? backend->ClockMs() : 0;
 }
 
 ConsoleBackend* CurrentBackend() {
@@ -205,7 +206,7 @@ int GetKey() {
   }
   PresentScreen();
   const DosKey key = Backend().ReadKey();
-  workSinceMs = Backend().Milliseconds();
+  workSinceMs = Backend().ClockMs();
   if (key.code == 0) {
     scanPending = true;
     pendingScan = key.scan;
@@ -233,6 +234,16 @@ void WaitForEnter() {
   }
 }
 
+int64_t ConsoleBackend::ClockMs() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+int64_t NowMs() {
+  return Backend().ClockMs();
+}
+
 void StartTone(int hz) {
   Backend().StartTone(hz);
 }
@@ -244,7 +255,7 @@ void StopTone() {
 void Pause(int ms) {
   PresentScreen();
   Backend().Pause(ms);
-  workSinceMs = Backend().Milliseconds();
+  workSinceMs = Backend().ClockMs();
 }
 
 void HideCursor() {
@@ -266,10 +277,9 @@ bool IsMonochrome() {
 void PresentScreen() {
   if (backend == nullptr) return;
   backend->Present();
-  workSinceMs = backend->Milliseconds();
+  workSinceMs = backend->ClockMs();
 }
 
 void KeepScreenCurrent() {
-  if (backend != nullptr && backend->Milliseconds() - workSinceMs >= kShowWorkAfterMs)
-    PresentScreen();
+  if (backend != nullptr && backend->ClockMs() - workSinceMs >= kShowWorkAfterMs) PresentScreen();
 }

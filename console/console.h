@@ -87,9 +87,9 @@ class ConsoleBackend {
   virtual bool IsMonochrome() = 0;
   // The attribute in force when the program started.
   virtual uint8_t InitialAttribute() = 0;
-  // A steady clock in milliseconds, by which long work decides to show the screen
-  // (KeepScreenCurrent); a backend whose clock stands still never shows it early.
-  virtual int64_t Milliseconds() { return 0; }
+  // Milliseconds on a steady clock of any origin, by which the time between keys is
+  // told; the terminal's is the system's steady clock.
+  virtual int64_t ClockMs() const;
 };
 
 // Installs the backend (not owned) and resets the model: whole-screen window, cursor at
@@ -124,6 +124,8 @@ void PutChar(int column, int row, uint8_t ch);
 
 // Keys, tones, time, cursor shapes.
 int GetKey();  // 0 then the scan code for extended keys
+// The backend's clock in milliseconds (see ConsoleBackend::ClockMs).
+int64_t NowMs();
 void WaitForEnter();
 void StartTone(int hz);
 void StopTone();

@@ -91,14 +91,25 @@ void HeadlessConsole::Keys(std::string_view script) {
     const size_t close = script.find('>', i + 1);
     if (close == std::string_view::npos)
       throw std::invalid_argument("unclosed key name in script: " + std::string(script.substr(i)));
-    const DosKey key = ParseKeyName(script.substr(i + 1, close - i - 1));
-    keys_.push_back(key);
+    const std::string_view name = script.substr(i + 1, close - i - 1);
     i = close + 1;
+    if (name.size() > 5 && SameName(name.substr(0, 5), "Wait ")) {
+      int ms = -1;
+      const auto [end, ec] = std::from_chars(name.data() + 5, name.data() + name.size(), ms);
+      if (ec != std::errc() || end != name.data() + name.size() || ms < 0)
+        throw std::invalid_argument("bad wait in script: <" + std::string(name) + ">");
+      pendingWait_ += ms;
+      continue;
+    }
+    const DosKey key = ParseKeyName(name);
+    Key(key.code, key.scan);
   }
 }
 
 void HeadlessConsole::Key(uint8_t code, uint8_t scanCode) {
   keys_.push_back(DosKey{code, scanCode});
+  waits_.push_back(pendingWait_);
+  pendingWait_ = 0;
 }
 
 std::vector<std::string> HeadlessConsole::Rows() const {
@@ -151,11 +162,6 @@ void HeadlessConsole::Present() {
   Screen.hints.clear();
 }
 
-int64_t HeadlessConsole::Milliseconds() {
-  clockMs_ += slowClockMs_;
-  return clockMs_;
-}
-
 DosKey HeadlessConsole::ReadKey() {
   if (keys_.empty()) {
     std::string screen;
@@ -165,6 +171,8 @@ DosKey HeadlessConsole::ReadKey() {
   }
   const DosKey key = keys_.front();
   keys_.pop_front();
+  clockMs_ += waits_.front();
+  waits_.pop_front();
   if (key.code == kBreakKey.code && key.scan == kBreakKey.scan) throw ProgramEnd{255};
   return key;
 }

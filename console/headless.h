@@ -30,7 +30,8 @@ class HeadlessConsole : public ConsoleBackend {
   // Appends keys written as text: plain characters stand for themselves, and names in
   // angle brackets for the others: <Enter> <Esc> <Bksp> <Tab> <Home> <End> <Up> <Down>
   // <Left> <Right> <PgUp> <PgDn> <Ins> <Del> <F1> .. <F10> <Alt-X> <Break> (Ctrl-Break),
-  // <#N> (character code N), <0;N> (extended key with scan code N), <<> (a literal '<').
+  // <#N> (character code N), <0;N> (extended key with scan code N), <<> (a literal '<'),
+  // <Wait N> (the virtual clock moves N milliseconds on before the next key comes).
   // Names are matched without regard to case; an unknown one throws invalid_argument.
   // Ctrl-Break is queued as the key 0 with scan 0 (as the BIOS did), so <0;0> and
   // Key(0, 0) are Ctrl-Break too: ReadKey throws ProgramEnd{255} when it comes.
@@ -46,14 +47,18 @@ class HeadlessConsole : public ConsoleBackend {
   uint8_t AttrAt(int column, int row) const;
   uint8_t CharAt(int column, int row) const;
 
-  int64_t ClockMs() const { return clockMs_; }
+  // A look at the clock moves it on by the slow clock's step (see SlowClock).
+  int64_t ClockMs() const override {
+    clockMs_ += slowClockMs_;
+    return clockMs_;
+  }
   const std::vector<RecordedTone>& Tones() const { return tones_; }
   // Number of ErrorBeeps heard (1000 Hz then 700 Hz) and of EditBeeps (1200 then 1000).
   int ErrorBeeps() const;
   int EditBeeps() const;
   void ClearTones() { tones_.clear(); }
   int Presents() const { return presents_; }
-  // A slow world for tests of long work: every look at the clock (Milliseconds) moves it
+  // A slow world for tests of long work: every look at the clock (ClockMs) moves it
   // on by `ms`, as a slow disk would between two blocks. 0, the default, stops it.
   void SlowClock(int ms) { slowClockMs_ = ms; }
   // Keeps the screen of every Present from now on, for tests of what the user saw.
@@ -69,14 +74,15 @@ class HeadlessConsole : public ConsoleBackend {
   void Pause(int ms) override;
   bool IsMonochrome() override { return monochrome_; }
   uint8_t InitialAttribute() override { return initialAttr_; }
-  int64_t Milliseconds() override;
 
  private:
   bool monochrome_;
   uint8_t initialAttr_;
   std::deque<DosKey> keys_;
+  std::deque<int64_t> waits_;  // for each key, the time that passes before it comes
+  int64_t pendingWait_ = 0;
   std::vector<RecordedTone> tones_;
-  int64_t clockMs_ = 0;
+  mutable int64_t clockMs_ = 0;  // mutable for the slow clock
   int presents_ = 0;
   int slowClockMs_ = 0;
   bool recordPresents_ = false;

@@ -282,7 +282,6 @@ class TerminalConsole : public ConsoleBackend {
 
   bool IsMonochrome() override { return monochrome_; }
   uint8_t InitialAttribute() override { return 7; }
-  int64_t Milliseconds() override { return Now().count(); }
 
  private:
   bool TooSmall() const { return cols_ < kScreenCols || rows_ < kScreenRows; }

@@ -17,6 +17,7 @@
 #include "console/console.h"
 #include "console/file_services.h"
 #include "console/helpers.h"
+#include "navigation/reference.h"
 #include "shell/globals.h"
 
 namespace {
@@ -155,9 +156,41 @@ void WriteHeading(TextFile& out, std::string heading) {
   WriteLine(out, kSeparator);
 }
 
+// The code that names book k's file: the book list's, or the data set's own while no
+// book list is loaded.
+std::string BookCode(int k) {
+  return BookAt(k).code.empty() ? std::string(ReferenceBookCode(k)) : BookAt(k).code;
+}
+
+// True for a reference written the book list's way: a book code and a blank (or the
+// code alone) at the start of the upper-cased line.
+bool WrittenWithCode(const std::string& upper) {
+  if (upper.size() < 3 || (upper.size() > 3 && upper[3] != ' ')) return false;
+  for (int k = 1; k <= kBookCount; ++k)
+    if (upper.compare(0, 3, BookCode(k)) == 0) return true;
+  return false;
+}
+
+// The reference as the search takes it. A line written with the book list's code is
+// searched as it stands, whatever follows the code, so such guides compile as they
+// always did. A line written any other way that the reference reader takes ("John
+// 3:16", "JHN 3:16", "1 Cor 13:4-7") is rewritten in that form first; a chapter alone
+// then means the whole chapter, as people mean "Psalm 23", and so does a book of one
+// chapter alone. Anything else is searched as it stands and meets the missing-book path
+// as before.
+std::string SearchedReference(const std::string& line) {
+  const std::string upper = UpperText(line);
+  BibleRef ref{};
+  if (WrittenWithCode(upper) || !ParseReference(line, ref)) return upper;
+  if (ref.chapter == 0 && IsOneChapterBook(ref.book)) ref.chapter = 1;
+  std::string text = CanonicalReference(ref);
+  if (ref.chapter != 0 && ref.verse == 0) text += ":1-";
+  return BookCode(ref.book) + text.substr(3);
+}
+
 // Copies what a reference names. False when its book file is missing.
 bool WriteReference(TextFile& out, const std::string& line, BookCache& books) {
-  const std::string ref = UpperText(line);
+  const std::string ref = SearchedReference(line);
   const std::string bookName = "kjv\\" + ref.substr(0, 3) + ".txt";
   auto found = books.find(bookName);
   if (found == books.end()) {

@@ -7,23 +7,36 @@
 #include "console/console.h"
 #include "console/file_services.h"
 #include "console/helpers.h"
+#include "navigation/book_typing.h"
 #include "navigation/choice_grid.h"
 #include "shell/globals.h"
 #include "shell/startup.h"
 
 namespace {
 
+KeyRow<GridPicker>::Action TypeKey;
+
 // The picker's keys. The cursor keys move the highlight by the grid's rules (see
-// choice_grid.cpp), which never scroll here; any key that cannot act, and any key not
-// listed, does nothing: no redraw and no sound.
+// choice_grid.cpp), which never scroll here; letters (upper-cased) and digits pick a
+// book by its name or code; any key that cannot act, and any key not listed, does
+// nothing: no redraw and no sound.
 // clang-format off
 constexpr KeyRow<GridPicker> kBookKeys[] = {
     {Plain(13),             Always<GridPicker>, PickKey},
     {Plain(27),             Always<GridPicker>, LeaveKey},
     {Extended(scan::kAltX), Always<GridPicker>, ExitKey},
+    {Plain('0', '9'),       Always<GridPicker>, TypeKey},
+    {Plain('A', 'Z'),       Always<GridPicker>, TypeKey},
     {kAnyExtendedKey,       Always<GridPicker>, MoveKey},
 };
 // clang-format on
+
+// What has been typed in this opening of the picker; BookPicker starts it afresh.
+BookTyping typing;
+
+void TypeKey(GridPicker& picker) {
+  if (TypeToPick(typing, picker.key.code, NowMs(), picker.grid.s)) DrawChoiceGrid(picker.grid);
+}
 
 const std::string& BookName(int k) {
   return BookTable[k].name;
@@ -69,6 +82,7 @@ int BookPicker(int book) {
   DrawBookGrid(selection);
   HideCursor();
   int scroll = 0;  // the book grid never scrolls
+  typing = BookTyping{};
   GridPicker picker{BookGrid(scroll, selection), Key{}, false, false};
   RunGridPicker(picker, kBookKeys);
   return picker.chosen ? selection : 0;

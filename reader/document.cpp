@@ -150,3 +150,7 @@ KeptLine KeepLine(LineNode* line) {
 LineNode* KeptLineNow(const KeptLine& kept) {
   return kept.document == DocumentsFreed ? kept.line : nullptr;
 }
+
+bool UsersGuideStandsIn() {
+  return DocPath == kUsersGuide;
+}

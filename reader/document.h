@@ -6,6 +6,9 @@ struct LineNode;
 
 void LoadDocument();
 void FreeDocument();
+// True while the users' guide is loaded in place of the document LastFileRead names (a
+// first run, or a missing file): its lines are no lines of that document.
+bool UsersGuideStandsIn();
 
 // A line of the loaded document kept by a screen across calls that may replace the
 // document: it gives the line back while that document is loaded, and none (which

@@ -8,7 +8,9 @@
 #include "console/key_table.h"
 #include "guides/guide_list.h"
 #include "navigation/term_picker.h"
+#include "reader/document.h"
 #include "reader/export.h"
+#include "reader/goto.h"
 #include "shell/globals.h"
 #include "shell/startup.h"
 
@@ -22,7 +24,7 @@ struct Pager {
 // The conditions and actions of the table, defined below it.
 KeyRow<Pager>::Condition NotAtFirstLine, NotAtLastLine;
 KeyRow<Pager>::Action HomeKey, PageUpKey, PageDownKey, EndKey, UpKey, DownKey, ExitKey, EscKey,
-    IndexKey, StudyKey, WriteKey;
+    IndexKey, StudyKey, WriteKey, GoToKey;
 
 // The pager's keys (letters upper-cased). A key that cannot move the page, and any key
 // not listed, is refused with ErrorBeep.
@@ -39,6 +41,7 @@ constexpr KeyRow<Pager> kPagerKeys[] = {
     {Plain('I'),            Always<Pager>,   IndexKey},
     {Plain('S'),            Always<Pager>,   StudyKey},
     {Plain('W'),            Always<Pager>,   WriteKey},
+    {Plain('G'),            Always<Pager>,   GoToKey},
 };
 // clang-format on
 
@@ -150,6 +153,12 @@ void WriteKey(Pager&) {
   Redraw();
 }
 
+// G goes to a reference; it leaves in PageStart the verse found, or the same page.
+void GoToKey(Pager&) {
+  GoToReference();
+  Redraw();
+}
+
 }  // namespace
 
 void DrawPagerFrame() {
@@ -184,8 +193,31 @@ void DrawPage() {
   }
 }
 
+namespace {
+
+// The first page of a run opens where the last run left the reader (LastLineRead), when
+// the document has that line; every later entry starts at the first line. The users'
+// guide standing in for a missing document opens at its own first line.
+LineNode* StartingLine() {
+  const int wanted = UsersGuideStandsIn() ? 0 : LastLineRead;
+  LastLineRead = 0;
+  LineNode* node = FirstLine();
+  for (int n = 1; n < wanted && node != nullptr; ++n) node = node->next;
+  return wanted > 0 && node != nullptr ? node : FirstLine();
+}
+
+}  // namespace
+
+int TopLineNumber() {
+  int line = 1;
+  for (const LineNode* node = ListHead == nullptr ? nullptr : ListHead->next; node != nullptr;
+       node = node->next, ++line)
+    if (node == PageTop) return line;
+  return 1;
+}
+
 void RunPager() {
-  PageStart = FirstLine();
+  PageStart = StartingLine();
   DrawPagerFrame();
   DrawPage();
   Pager pager;

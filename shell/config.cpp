@@ -16,6 +16,8 @@
 
 #include "console/file_services.h"
 #include "console/helpers.h"
+#include "reader/document.h"
+#include "reader/pager.h"
 #include "shell/globals.h"
 
 namespace {
@@ -27,6 +29,7 @@ constexpr int kLineLimit = 255;
 constexpr std::string_view kKeepKey = "KEEP_COMPILED_STUDY_GUIDES";
 constexpr std::string_view kFileKey = "LAST_FILE_READ";
 constexpr std::string_view kGuideKey = "LAST_STUDY_GUIDE";
+constexpr std::string_view kLineKey = "LAST_LINE_READ";
 
 // The value of a setting line: everything from the second character after the first
 // "=". The character right after the "=" is always skipped, which is the blank in the
@@ -36,6 +39,26 @@ std::string SettingValue(const std::string& upper) {
   const size_t eq = upper.find('=');
   const size_t from = eq == std::string::npos ? 1 : eq + 2;
   return from < upper.size() ? upper.substr(from) : std::string();
+}
+
+// The line number of a LAST_LINE_READ value: decimal digits, trailing blanks allowed;
+// anything else, or a number too long to be a line, is 0 and the document opens at its
+// first line.
+int LineNumberValue(const std::string& value) {
+  const std::string digits = TrimRight(value);
+  if (digits.empty() || digits.size() > 9) return 0;
+  int n = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return 0;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+// The line to record: the top row's, unless the users' guide stands in for a document
+// that was missing, whose lines are no lines of the document the next start opens.
+int LineToRecord() {
+  return UsersGuideStandsIn() ? 1 : TopLineNumber();
 }
 
 void ApplySetting(const std::string& upper) {
@@ -50,6 +73,8 @@ void ApplySetting(const std::string& upper) {
     // with a guide beyond its end.
     CurrentGuide = n < 1 ? 1 : n;
     GuideListTop = CurrentGuide - 8 < 1 ? 1 : CurrentGuide - 8;
+  } else if (upper.starts_with(kLineKey)) {
+    LastLineRead = LineNumberValue(SettingValue(upper));
   }
 }
 
@@ -74,8 +99,10 @@ void SaveConfig() {
 
   const std::string fileLine = "Last_File_Read = " + LastFileRead;
   const std::string guideLine = "Last_Study_Guide = " + IntToText(CurrentGuide);
+  const std::string lineLine = "Last_Line_Read = " + std::to_string(LineToRecord());
   bool fileFound = false;
   bool guideFound = false;
+  bool lineFound = false;
   while (!AtEnd(config)) {
     std::string line = ReadLine(config, kLineLimit);
     if (UpperText(line).starts_with(kFileKey)) {
@@ -85,6 +112,10 @@ void SaveConfig() {
     if (UpperText(line).starts_with(kGuideKey)) {
       line = guideLine;
       guideFound = true;
+    }
+    if (UpperText(line).starts_with(kLineKey)) {
+      line = lineLine;
+      lineFound = true;
     }
     WriteLine(scratch.file, line);
   }
@@ -97,6 +128,13 @@ void SaveConfig() {
     WriteLine(scratch.file);
     WriteLine(scratch.file, ";LAST STUDY GUIDE will be the active study guide");
     WriteLine(scratch.file, guideLine);
+  }
+  // A file without the key opens at the first line anyway, so the key is added only
+  // when it says something more: an exit on the first line leaves such a file as it was.
+  if (!lineFound && LineToRecord() > 1) {
+    WriteLine(scratch.file);
+    WriteLine(scratch.file, ";LAST LINE READ will be the top line at the next start");
+    WriteLine(scratch.file, lineLine);
   }
   Close(config);
   scratch.Commit(kConfigName);

@@ -14,6 +14,7 @@ std::string LastFileRead;
 std::string PendingGuide;
 std::string LastGuideFile;
 int CurrentBook = 0;
+int LastLineRead = 0;
 
 BookEntry BookTable[kBookCount + 1];
 std::string IndexTermTable[kMaxTerms + 1];
@@ -51,6 +52,7 @@ void ResetGlobals() {
   PendingGuide.clear();
   LastGuideFile.clear();
   CurrentBook = 0;
+  LastLineRead = 0;
   for (BookEntry& entry : BookTable) entry = BookEntry{};
   for (std::string& term : IndexTermTable) term.clear();
   TermCount = SelectedTerm = TermScroll = SavedTerm = 0;

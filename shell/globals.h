@@ -41,6 +41,9 @@ extern std::string LastFileRead;
 extern std::string PendingGuide;
 extern std::string LastGuideFile;
 extern int CurrentBook;
+// The line (1 for the first) that the first page shown in a run puts on its top row, as
+// the configuration recorded it at the last exit; 0 once that page is shown.
+extern int LastLineRead;
 
 // Catalogues, indexed from 1 (entry 0 stays empty).
 extern BookEntry BookTable[kBookCount + 1];

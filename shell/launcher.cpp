@@ -1,7 +1,7 @@
 // The installed `sorvel` command: a small launcher in front of the reader.
 //
-// The reader takes no arguments and works in its current directory, where it expects its
-// data files and writes its configuration and study guides. An installed program cannot
+// The reader works in its current directory, where it expects its data files and
+// writes its configuration and study guides. An installed program cannot
 // ask its users to start it from one shared directory, so the launcher gives each user a
 // data directory of their own: $XDG_DATA_HOME/sorvel, or ~/.local/share/sorvel. On the
 // first start it makes that directory from the read-only template installed with the
@@ -20,6 +20,10 @@
 // complete, so an interrupted first start never leaves a half-made directory behind.
 // An existing directory is used as it is and never touched.
 //
+// With references as arguments (`sorvel John 3:16`) the reader prints their verses and
+// ends; the launcher starts it for that in the user's directory when there is one, else
+// in the template, and makes nothing.
+//
 // The program and the template are found relative to the launcher's own file, so a
 // staged (DESTDIR) installation and a moved prefix work without rebuilding.
 #include <fcntl.h>
@@ -37,6 +41,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -52,16 +57,20 @@ constexpr std::array<std::string_view, 5> kLinkedFiles = {"sorvel.bkl", "sorvel.
 // The template's directories whose files are all linked.
 constexpr std::array<std::string_view, 1> kLinkedDirectories = {"kjv"};
 
-const char kUsage[] = "Usage: sorvel [--help | --version]\n";
+const char kUsage[] = "Usage: sorvel [--help | --version | REFERENCE...]\n";
 const char kHelp[] =
     "\n"
     "Sorvel is a full-screen reader for the King James Bible in an 80x25 terminal.\n"
     "It keeps its data in $XDG_DATA_HOME/sorvel, or ~/.local/share/sorvel when\n"
     "XDG_DATA_HOME is not set, and makes that directory on the first start.\n"
     "\n"
-    "In the reader: PgUp/PgDn, Home/End and the arrows move, Esc picks a book,\n"
-    "I opens the topical index, S the study guides, W writes the text to a file\n"
-    "or printer, and Alt-X ends. See sorvel(1) for the whole story.\n"
+    "In the reader: PgUp/PgDn, Home/End and the arrows move, G goes to a verse,\n"
+    "Esc picks a book, I opens the topical index, S the study guides, W writes\n"
+    "the text to a file or printer, and Alt-X ends. See sorvel(1) for the whole\n"
+    "story.\n"
+    "\n"
+    "With references (sorvel John 3:16, sorvel ps 23 jn3:16-18) it prints their\n"
+    "verses to standard output, one a line, instead of starting the reader.\n"
     "\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n";
@@ -316,14 +325,29 @@ int RunReader(const fs::path& program, const fs::path& dir) {
   return kExitFailure;
 }
 
+// Prints the verses that the arguments name. Printing only reads the book texts, so it
+// reads them from the user's own data directory when there is one, and otherwise from
+// the installed template: a first `sorvel John 3:16` makes no directory.
+int PrintFromData(const fs::path& program, const fs::path& templ, const fs::path& dir, int argc,
+                  char** argv) {
+  std::error_code ec;
+  const fs::path from = fs::is_directory(dir, ec) ? dir : templ;
+  if (chdir(from.c_str()) != 0) {
+    Complain("cannot change into " + from.string() + ": " + std::strerror(errno));
+    return kExitFailure;
+  }
+  std::string name = program.string();
+  std::vector<char*> args = {name.data()};
+  for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
+  args.push_back(nullptr);
+  execv(name.c_str(), args.data());
+  Complain("cannot start " + name + ": " + std::strerror(errno));
+  return kExitFailure;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 2) {
-    Complain("too many arguments");
-    std::fputs(kUsage, stderr);
-    return kExitUsage;
-  }
   if (argc == 2) {
     const std::string_view arg = argv[1];
     if (arg == "--help") {
@@ -335,9 +359,16 @@ int main(int argc, char** argv) {
       std::printf("sorvel %s\n%s", SORVEL_VERSION, kLicence);
       return std::fflush(stdout) == 0 ? 0 : kExitFailure;
     }
-    Complain("unknown argument '" + std::string(arg) + "'");
-    std::fputs(kUsage, stderr);
-    return kExitUsage;
+  }
+  // Anything else that looks like an option is refused here, before any directory is
+  // made; the rest are references for the reader to print.
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg.size() > 1 && arg[0] == '-') {
+      Complain("unknown argument '" + std::string(arg) + "'");
+      std::fputs(kUsage, stderr);
+      return kExitUsage;
+    }
   }
 
   fs::path bin;
@@ -351,6 +382,7 @@ int main(int argc, char** argv) {
   }
   fs::path dir;
   if (!UserDataDirectory(dir)) return kExitFailure;
+  if (argc > 1) return PrintFromData(program, templ, dir, argc, argv);
   if (!MakeDataDirectory(dir, templ) || !LinksReachTemplate(dir)) return kExitFailure;
   return RunReader(program, dir);
 }

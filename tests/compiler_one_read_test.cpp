@@ -106,8 +106,10 @@ std::string PlainCompile(int n, const std::string& title, const std::vector<std:
 
 class CompilerOneReadTest : public GuideTest {
  protected:
-  // Guide 1 compiled by CompileGuide, against the plain search.
-  void ExpectSameAsPlainSearch(const std::vector<std::string>& source) {
+  // Guide 1 compiled by CompileGuide, against the plain search of `plainSource` (the
+  // same source unless given).
+  void ExpectSameAsPlainSearch(const std::vector<std::string>& source,
+                               const std::vector<std::string>& plainSource = {}) {
     PutGuides({{"One read", source}});
     LoadGuideList();
     KeepCompiled = true;
@@ -115,7 +117,8 @@ class CompilerOneReadTest : public GuideTest {
     CompileGuide();
     ASSERT_EQ(CompiledGuide, 1);
     const std::string compiled = Get("1.csg");
-    const std::string plain = PlainCompile(1, "One read", source);
+    const std::string plain =
+        PlainCompile(1, "One read", plainSource.empty() ? source : plainSource);
     ASSERT_EQ(compiled.size(), plain.size());
     EXPECT_TRUE(compiled == plain);  // not EXPECT_EQ: megabytes would be printed
   }
@@ -164,6 +167,37 @@ TEST_F(CompilerOneReadTest, TrickyReferencesIntoTheRealBooks) {
       "GEN 50:26",   "OBA 1:1-",  "EST 8:9",        "PSA 117:1-2", "GEN 1:1",     "JUD 1:25",
       "JUD 1:24-25", "GEN 9:9-",  "[Last]B]",       "MAT 1:1-17",  "MAT 1:1",     "REV 1",
   });
+}
+
+// The sample guides that come with the data compile byte for byte as the plain search
+// of their lines gives them.
+TEST_F(CompilerOneReadTest, TheSampleGuides) {
+  PutRealBooks();
+  for (int n = 1; n <= 6; ++n) {
+    SCOPED_TRACE("guide " + std::to_string(n));
+    std::ifstream in(kDataDir / (std::to_string(n) + ".sgl"));
+    ASSERT_TRUE(in) << "build the data directory first";
+    std::vector<std::string> source;
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      source.push_back(line);
+    }
+    ASSERT_GT(source.size(), 2u);
+    Remove("1.csg");
+    ExpectSameAsPlainSearch(source);
+  }
+}
+
+// References written as people write them compile as the book list's form that means
+// the same: a chapter alone, and a book of one chapter alone, the whole chapter.
+TEST_F(CompilerOneReadTest, ReferencesAsPeopleWriteThem) {
+  PutRealBooks();
+  ExpectSameAsPlainSearch({"John 3:16", "JHN 3:16", "1 Cor 13:4-7", "Psalm 23", "Jude 3", "Jude",
+                           "song of songs 2:1", "Revelations 22:21", "genesis", "jn3:16-18",
+                           "[Heading]", "JOHN 3:16", "III John 4", "Philemon 1:25", "Ps 119:176"},
+                          {"JOH 3:16", "JOH 3:16", "1CO 13:4-7", "PSA 23:1-", "JUD 1:3", "JUD 1:1-",
+                           "SON 2:1", "REV 22:21", "GEN", "JOH 3:16-18", "[Heading]", "JOH 3:16",
+                           "3JO 1:4", "PHM 1:25", "PSA 119:176"});
 }
 
 // Book files written by hand: a line longer than 255 characters (the rest skipped),

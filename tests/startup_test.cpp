@@ -239,9 +239,11 @@ TEST_F(StartupTest, AltXLeavesTheTitleScreenAndEndsWithCodeZero) {
   EXPECT_EQ(TextAttribute(), 0x07);  // then the start attribute again
   EXPECT_EQ(CursorRow(), 22);        // below the title screen
   EXPECT_EQ(con->ShownCursor(), CursorShape::kUnderline);
-  EXPECT_EQ(Get("sorvel.cfg"),
-            DosLines({";kept comment", "Last_File_Read = KJV 2", "",
-                      ";LAST STUDY GUIDE will be the active study guide", "Last_Study_Guide = 0"}));
+  EXPECT_EQ(
+      Get("sorvel.cfg"),
+      DosLines({";kept comment", "Last_File_Read = KJV 2", "",
+                ";LAST STUDY GUIDE will be the active study guide", "Last_Study_Guide = 0", "",
+                ";LAST LINE READ will be the top line at the next start", "Last_Line_Read = 23"}));
 }
 
 TEST_F(StartupTest, CtrlBreakEndsWithCode255AndKeepsTheConfiguration) {

@@ -124,6 +124,18 @@ code=$?
 grep -q "Usage: sorvel" "$WORK/err" || fail "an unknown argument shows no usage on stderr"
 [ -s "$WORK/out" ] && fail "an unknown argument wrote to stdout"
 [ -e "$WORK/home0" ] && fail "a usage error made a directory"
+# References print their verses from the template, in a pipe, and make no directory.
+out=$(HOME="$WORK/home0" "$BIN" jn3:16 2>&1 </dev/null | cat)
+case $out in
+  "John 3:16 For God so loved the world, "*" everlasting life.") ;;
+  *) fail "sorvel jn3:16 printed '$out'" ;;
+esac
+[ "$(printf '%s\n' "$out" | wc -l)" -eq 1 ] || fail "sorvel jn3:16 printed more than one line"
+HOME="$WORK/home0" "$BIN" john 99:1 > "$WORK/out" 2> "$WORK/err"
+code=$?
+[ $code -eq 1 ] || fail "a reference naming nothing gave exit code $code, not 1"
+[ -s "$WORK/err" ] || fail "a reference naming nothing said nothing on stderr"
+[ -e "$WORK/home0" ] && fail "printing verses made a directory"
 
 # ---- tmux ----
 cat > "$WORK/tmux.conf" <<'CONF'

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Drives the real sorvel binary in a private tmux server at 80x25, as a user would:
 # the first page, a resize, PgDn, Alt-X with exit code 0 and the title screen left standing, and
-# Ctrl-C with exit code 255; after both the terminal's settings are as they were.
+# Ctrl-C with exit code 255; after both the terminal's settings are as they were. Then G to
+# PSA 119:105 and a book picked by typing its name.
 #
 # Usage: run.sh PATH-TO-SORVEL. Exits 77 (skipped) when tmux is not installed. With
 # KEEP=1 the servers and the working directory are left behind for a look.
@@ -117,6 +118,10 @@ BOOKS
   v=1
   while [ $v -le 29 ]; do printf '\037GEN 2:%d Verse %d of the second chapter.\n' $v $v; v=$((v + 1)); done
 } | crlf > "$DATA/kjv/GEN.txt"
+# Psalms: only chapter 119, all of its 176 verses.
+v=1
+while [ $v -le 176 ]; do printf '\037PSA 119:%d Verse %d of the long psalm.\n' $v $v; v=$((v + 1)); done |
+  crlf > "$DATA/kjv/PSA.txt"
 
 printf 'Creation\nLight\n' | crlf > "$DATA/sorvel.idl"
 printf 'index=Creation\n1: 1: 1\n1: 2: 1\n\nindex=Light\n1: 1: 3\n\n' | crlf > "$DATA/sorvel.idx"
@@ -240,6 +245,26 @@ for sig in TERM HUP SEGV; do
     fi
   fi
 done
+
+# ---- Run 6: G goes to a reference in another book; typing picks a book ----
+# Run 1 left with line 23 on top, so this run reopens there and G offers that verse.
+if start && wait_row 1 "Sorvel ♥ KJV ♥ Genesis"; then
+  row 2 | grep -q "^GEN 1:23 " || fail "the run did not reopen at line 23: row 2 is $(row 2)"
+  $T send-keys -t sorvel G
+  if wait_row 25 "Go to reference: Genesis 1:23"; then
+    $T send-keys -t sorvel -l 'ps 119:105'
+    $T send-keys -t sorvel Enter
+    if wait_row 1 "Sorvel ♥ KJV ♥ Psalms"; then
+      row 2 | grep -q "^PSA 119:105 Verse 105 " || fail "after G, row 2 is $(row 2)"
+      row 25 | grep -qF "PgUp/Down, Home/End, Esc=Books" || fail "no bottom bar after G: $(row 25)"
+    fi
+  fi
+  $T send-keys -t sorvel Escape
+  wait_row 25 "Enter=Load, Esc, Alt-X" && $T send-keys -t sorvel -l 'gen' && sleep 0.2 &&
+    $T send-keys -t sorvel Enter && wait_row 1 "Sorvel ♥ KJV ♥ Genesis"
+  $T send-keys -t sorvel M-x
+  wait_file "$WORK/exit"
+fi
 
 if [ $FAILS -ne 0 ]; then
   echo "$FAILS check(s) failed"

@@ -1,0 +1,196 @@
+// Go to a reference: G in the pager asks on the bottom row for a verse, written any way
+// the reference reader takes ("ps 119:105", "John 3:16", "Jude 3"), and puts its first
+// line on the top row. Another book is loaded as the book picker loads one, but aside
+// from the document shown: when the new book turns out not to have the chapter or verse,
+// it is dropped and the old document and page come back as they were.
+#include "reader/goto.h"
+
+#include <string>
+
+#include "console/console.h"
+#include "console/helpers.h"
+#include "console/line_editor.h"
+#include "reader/document.h"
+#include "reader/pager.h"
+#include "shell/globals.h"
+
+namespace {
+
+constexpr int kFieldWidth = 30;
+constexpr int kBarWidth = 79;
+constexpr std::string_view kPrompt = "Go to reference: ";
+constexpr std::string_view kHint = "Enter=Go, Esc=Back";
+constexpr std::string_view kNoSuchReference = "*** NO SUCH REFERENCE ***";
+// How long the refusal stays on the bottom row before the key bar comes back.
+constexpr int kMessageMs = 1500;
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Reads the digits at `pos` as a number (0 when there are none).
+int Digits(const std::string& text, size_t& pos) {
+  int value = 0;
+  const size_t start = pos;
+  while (pos < text.size() && IsDigit(text[pos]) && pos - start < 4)
+    value = value * 10 + (text[pos++] - '0');
+  return value;
+}
+
+// A document line that carries no verse text: a heading or separator of a compiled
+// guide, its frame lines, or an empty padding line. A verse's continuation lines start
+// with a letter or a sign, never with a blank.
+bool BetweenVerses(const std::string& text) {
+  return text.empty() || text[0] == ' ' || text[0] == '\xFF';
+}
+
+// True when the document shown is book `book` itself, not the users' guide that stands
+// in for it when its file is missing (on a first run, too).
+bool ShowsBook(int book) {
+  return CurrentBook == book && !UsersGuideStandsIn();
+}
+
+// Everything the loader and the pager keep about the document shown.
+struct DocumentState {
+  LineNode* head;
+  LineNode* last;
+  LineNode* top;
+  std::string path, title, lastFileRead, lastGuideFile;
+  int book;
+};
+
+DocumentState SaveState() {
+  return {ListHead, LastNode, PageTop, DocPath, DocTitle, LastFileRead, LastGuideFile, CurrentBook};
+}
+
+void RestoreState(const DocumentState& s) {
+  ListHead = s.head;
+  LastNode = s.last;
+  PageTop = s.top;
+  DocPath = s.path;
+  DocTitle = s.title;
+  LastFileRead = s.lastFileRead;
+  LastGuideFile = s.lastGuideFile;
+  CurrentBook = s.book;
+}
+
+// Frees the list of a saved state while another is loaded.
+void FreeSaved(const DocumentState& s) {
+  const DocumentState shown = SaveState();
+  RestoreState(s);
+  FreeDocument();
+  RestoreState(shown);
+}
+
+// The key bar's row becomes the question; returns what was typed (empty for Esc).
+std::string AskForReference() {
+  SetWindow(1, 1, kScreenCols, kScreenRows);
+  SetReverseColours();
+  MoveCursor(1, kScreenRows);
+  WriteText(RepeatChar(kBarWidth, ' '));
+  MoveCursor(2, kScreenRows);
+  WriteText(kPrompt);
+  const int field = 2 + static_cast<int>(kPrompt.size());
+  MoveCursor(field + kFieldWidth + 2, kScreenRows);
+  WriteText(kHint);
+  SetNormalColours();
+  std::string answer = TopRowReference();
+  EditLine(field, kScreenRows, kFieldWidth, answer);
+  return LastEditKey == 27 ? std::string() : answer;
+}
+
+void RefuseReference() {
+  ClearRow(kScreenRows);
+  ShowBlinking(kScreenRows, kNoSuchReference);
+  ErrorBeep();
+  Pause(kMessageMs);
+}
+
+// Loads book `book` beside the document shown and finds the verse in it. On success the
+// old document is freed and the line returned; otherwise the new one is, and the old
+// one is back in place with nothing changed.
+LineNode* LoadAndFind(const BibleRef& ref) {
+  const DocumentState old = SaveState();
+  ListHead = new LineNode;
+  LastNode = nullptr;
+  CurrentBook = ref.book;
+  ClearWindow();
+  LoadDocument();
+  // A book whose file is missing loads the users' guide instead, which has no verses.
+  LineNode* line = UsersGuideStandsIn() ? nullptr : FindVerseLine(ref);
+  if (line == nullptr) {
+    FreeDocument();
+    RestoreState(old);
+    return nullptr;
+  }
+  FreeSaved(old);
+  PageTop = line;
+  return line;
+}
+
+}  // namespace
+
+bool VerseLineReference(const std::string& text, BibleRef& ref) {
+  if (text.size() < 7 || text[3] != ' ') return false;
+  int book = 0;
+  for (int k = 1; k <= kBookCount && book == 0; ++k)
+    if (!BookAt(k).code.empty() && text.compare(0, 3, BookAt(k).code) == 0) book = k;
+  if (book == 0) return false;
+  size_t pos = 4;
+  const int chapter = Digits(text, pos);
+  if (chapter == 0 || pos >= text.size() || text[pos] != ':') return false;
+  ++pos;
+  const int verse = Digits(text, pos);
+  if (verse == 0 || (pos < text.size() && text[pos] != ' ')) return false;
+  ref = BibleRef{book, chapter, verse, 0};
+  return true;
+}
+
+LineNode* FindVerseLine(const BibleRef& ref) {
+  if (ListHead == nullptr) return nullptr;
+  if (ref.chapter == 0) return ListHead->next;
+  const std::string start = BookAt(ref.book).code + " " + std::to_string(ref.chapter) + ":" +
+                            std::to_string(ref.verse == 0 ? 1 : ref.verse);
+  for (LineNode* node = ListHead->next; node != nullptr; node = node->next) {
+    const std::string& text = node->text;
+    if (text.compare(0, start.size(), start) == 0 &&
+        (text.size() == start.size() || text[start.size()] == ' '))
+      return node;
+  }
+  return nullptr;
+}
+
+std::string TopRowReference() {
+  if (PageTop == nullptr) return {};
+  BibleRef ref{};
+  // The verse that the top row begins or continues.
+  for (const LineNode* node = PageTop; node != nullptr && node != ListHead; node = node->prev) {
+    if (VerseLineReference(node->text, ref)) return DisplayReference(ref);
+    if (BetweenVerses(node->text)) break;
+  }
+  // A heading or separator on top: the first verse below it on the page.
+  const LineNode* node = PageTop;
+  for (int row = 1; row <= kPageLines && node != nullptr; ++row, node = node->next)
+    if (VerseLineReference(node->text, ref)) return DisplayReference(ref);
+  return {};
+}
+
+void GoToReference() {
+  const std::string answer = AskForReference();
+  PageStart = PageTop;
+  if (answer.empty()) return;
+  BibleRef ref{};
+  LineNode* line = nullptr;
+  if (ParseReference(answer, ref))
+    line = ShowsBook(ref.book) ? FindVerseLine(ref) : LoadAndFind(ref);
+  if (line != nullptr) {
+    PageStart = line;
+    return;
+  }
+  // The old page under the refusal, which stays a moment on the bottom row.
+  PageStart = PageTop;
+  DrawPagerFrame();
+  DrawPage();
+  SetWindow(1, 1, kScreenCols, kScreenRows);
+  RefuseReference();
+}

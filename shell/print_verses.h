@@ -1,0 +1,19 @@
+// `sorvel REFERENCE...`: the verses named, printed to standard output without a screen.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// Exit codes of the command line.
+constexpr int kPrintedAll = 0;
+constexpr int kNamedNothing = 1;  // a reference without verses here, or unreadable data
+constexpr int kUsageError = 2;
+
+// Prints every verse that the arguments name, from the book files of the current
+// directory, one verse a line ("John 3:16 For God so loved ..."), in UTF-8 with LF line
+// ends. The arguments are references as people write them; one reference may stand in
+// several arguments ("John" "3:16"), as a shell splits it. Returns the exit code: 0 when
+// every reference printed, 1 when one named no verse (told on `err`, the others still
+// printed), 2 for arguments that are not references (nothing printed).
+int PrintVerses(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
