@@ -1,6 +1,6 @@
-// Jobs 9, 10 and 11: the word search on the real data set.
+// Jobs 10, 11 and 12: the word search on the real data set.
 //
-// 9 and 10 time F in the pager: Sorvel runs in an 80x25 pty on Psalms, F opens the prompt,
+// 10 and 11 time F in the pager: Sorvel runs in an 80x25 pty on Psalms, F opens the prompt,
 // "faith" is typed, and the clock runs from the Enter to the results' bottom bar on the
 // terminal (the renderer paints the rows top to bottom, so the bar comes last). Every
 // run is a session of its own, so each search draws a whole new page. The peers are
@@ -8,7 +8,7 @@
 // listing of the verses found) from a file of commands, and GNU grep looking for the
 // word in the book files, each from fork to exit.
 //
-// 11 times `sorvel --find love --count` against `grep -c -i -w love` over the same files,
+// 12 times `sorvel --find love --count` against `grep -c -i -w love` over the same files,
 // both as commands from fork to exit.
 #include <unistd.h>
 
@@ -94,9 +94,9 @@ void RunFindJobs(const BenchPaths& paths) {
     bible.push_back(Milliseconds(RunPeer({"bible"}, "/dev/null", commands)));
     grep.push_back(Milliseconds(RunPeer(grepFaith, "/dev/null")));
   }
-  Report("9 F faith, Enter to results on screen", Median(pager), "bible ??faith ?view",
+  Report("10 F faith, Enter to results on screen", Median(pager), "bible ??faith ?view",
          Median(bible), "ms", 0.5);
-  Report("10 F faith, Enter to results on screen", Median(pager), "grep -h -i -w faith",
+  Report("11 F faith, Enter to results on screen", Median(pager), "grep -h -i -w faith",
          Median(grep), "ms", 1.0);
 
   RunPeer(sorvelLove, "/dev/null");
@@ -106,7 +106,7 @@ void RunFindJobs(const BenchPaths& paths) {
     ours.push_back(Milliseconds(RunPeer(sorvelLove, "/dev/null")));
     peer.push_back(Milliseconds(RunPeer(grepLove, "/dev/null")));
   }
-  Report("11 --find love --count", Median(ours), "grep -c -i -w love", Median(peer), "ms", 1.0);
+  Report("12 --find love --count", Median(ours), "grep -c -i -w love", Median(peer), "ms", 1.0);
 
   std::error_code ec;
   std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);

@@ -16,6 +16,10 @@ void RunIndexJob(const BenchPaths& paths);
 // loading Revelation, in-process; `sorvel jn3:16` into a pipe against `bible -f jn3:16`.
 void RunReferenceJobs(const BenchPaths& paths);
 
+// 9: an index block of a million same-book entries over Psalms, in-process, against
+// reading the index file once.
+void RunIndexBlockJob(const BenchPaths& paths);
+
 // 3, 4 and 6: the program in an 80x25 pty against `less` on the same book file: start to
 // the first complete page and bytes per key for Down, PgDn and End are reported at once;
 // the peak memory of the same sessions is returned, for ReportPeakMemory to print in
@@ -26,7 +30,7 @@ struct PeakMemory {
 PeakMemory RunTerminalJobs(const BenchPaths& paths);
 void ReportPeakMemory(const PeakMemory& m);
 
-// 9, 10 and 11: the word search, F in the pager against Debian's `bible` and GNU grep, and
+// 10, 11 and 12: the word search, F in the pager against Debian's `bible` and GNU grep, and
 // `sorvel --find love --count` against `grep -c`.
 void RunFindJobs(const BenchPaths& paths);
 

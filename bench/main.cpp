@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
   RunIndexJob(paths);
   ReportPeakMemory(memory);
   RunReferenceJobs(paths);
+  RunIndexBlockJob(paths);
   RunFindJobs(paths);
   return 0;
 }

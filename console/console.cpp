@@ -26,6 +26,10 @@ uint8_t pendingScan = 0;
 // simply repaints the rows that differ.
 constexpr size_t kMaxPendingHints = 25;
 
+// Work that runs longer than this without waiting shows the screen as it stands.
+constexpr int64_t kShowWorkAfterMs = 100;
+int64_t workSinceMs = 0;  // when the screen was last shown or a wait ended
+
 Cell& CellAt(int x, int y) {
   return Screen.cells[y - 1][x - 1];
 }
@@ -82,6 +86,7 @@ void UseBackend(ConsoleBackend* newBackend) {
   for (int y = 1; y <= kScreenRows; ++y) BlankCells(1, kScreenCols, y);
   scanPending = false;
   pendingScan = 0;
+  workSinceMs = backend != nullptr ? backend->ClockMs() : 0;
 }
 
 ConsoleBackend* CurrentBackend() {
@@ -201,6 +206,7 @@ int GetKey() {
   }
   PresentScreen();
   const DosKey key = Backend().ReadKey();
+  workSinceMs = Backend().ClockMs();
   if (key.code == 0) {
     scanPending = true;
     pendingScan = key.scan;
@@ -249,6 +255,7 @@ void StopTone() {
 void Pause(int ms) {
   PresentScreen();
   Backend().Pause(ms);
+  workSinceMs = Backend().ClockMs();
 }
 
 void HideCursor() {
@@ -268,5 +275,11 @@ bool IsMonochrome() {
 }
 
 void PresentScreen() {
-  if (backend != nullptr) backend->Present();
+  if (backend == nullptr) return;
+  backend->Present();
+  workSinceMs = backend->ClockMs();
+}
+
+void KeepScreenCurrent() {
+  if (backend != nullptr && backend->ClockMs() - workSinceMs >= kShowWorkAfterMs) PresentScreen();
 }

@@ -138,3 +138,8 @@ bool IsMonochrome();
 // Makes the backend show the model now (screens call nothing else: GetKey and Pause show
 // it before they wait).
 void PresentScreen();
+// Called by long work (the file services before each block they read): once the program
+// has worked for about 100 ms since it last waited or showed the screen, shows the
+// screen as it stands, so that a slow disk never leaves a frozen screen; work that ends
+// sooner shows nothing early, so a fast load does not flash its messages.
+void KeepScreenCurrent();

@@ -44,6 +44,8 @@ namespace {
 constexpr size_t kBlockSize = 64 * 1024;
 constexpr uint8_t kCtrlZ = 26;
 constexpr size_t kAppendScan = 128;  // how far back OpenAppend looks for a Ctrl-Z
+// The err of OpenAs for a file opened to be read that is no regular file; no errno.
+constexpr int kNotRegularFile = -1;
 
 enum class Direction { kRead, kWrite };
 
@@ -209,6 +211,14 @@ int OpenAs(TextFile& f, std::string_view name, Mode mode, int& err) {
     Release(*impl);
     return DosErrorFromErrno(err, FileAction::kOpen, r.path);
   }
+  if (mode == Mode::kRead && !S_ISREG(st.st_mode)) {
+    // A data file that is a character device or a pipe (a link to /dev/zero) might
+    // never end, and reading past "the rest of a line" would then hang for good; the
+    // DOS names of devices are handled above and never get here.
+    err = kNotRegularFile;
+    Release(*impl);
+    return ioerr::kAccessDenied;
+  }
   // O_NONBLOCK only kept a named pipe from hanging the open itself.
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   if (mode == Mode::kAppend && S_ISREG(st.st_mode)) {
@@ -260,7 +270,12 @@ int FlushCode(TextFileImpl& f, int& err) {
 
 void OpenOrStop(TextFile& f, std::string_view name, Mode mode, const char* verb) {
   int err = 0;
-  if (const int code = OpenAs(f, name, mode, err)) FailFileOperation(code, err, verb, name);
+  const int code = OpenAs(f, name, mode, err);
+  if (code != 0 && err == kNotRegularFile)
+    IoErrorStop(code, "",
+                std::string("cannot ") + verb + " " + std::string(name) +
+                    ": not a regular file (a device or a pipe)");
+  if (code != 0) FailFileOperation(code, err, verb, name);
 }
 
 void Flush(TextFileImpl& f) {
@@ -274,6 +289,8 @@ int Peek(TextFileImpl& f) {
   if (f.pos == f.buffer.size()) {
     if (f.drained) return -1;
     if (const int injected = CountFileOperation()) FailFileOperation(injected, 0, "read", f.name);
+    // A slow disk shows the screen as it stands (a loading message) instead of freezing.
+    KeepScreenCurrent();
     f.buffer.resize(kBlockSize);
     f.pos = 0;
     ssize_t got;

@@ -158,6 +158,7 @@ int HeadlessConsole::EditBeeps() const {
 
 void HeadlessConsole::Present() {
   ++presents_;
+  if (recordPresents_) presented_.push_back(Rows());
   Screen.hints.clear();
 }
 

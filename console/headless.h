@@ -47,13 +47,23 @@ class HeadlessConsole : public ConsoleBackend {
   uint8_t AttrAt(int column, int row) const;
   uint8_t CharAt(int column, int row) const;
 
-  int64_t ClockMs() const override { return clockMs_; }
+  // A look at the clock moves it on by the slow clock's step (see SlowClock).
+  int64_t ClockMs() const override {
+    clockMs_ += slowClockMs_;
+    return clockMs_;
+  }
   const std::vector<RecordedTone>& Tones() const { return tones_; }
   // Number of ErrorBeeps heard (1000 Hz then 700 Hz) and of EditBeeps (1200 then 1000).
   int ErrorBeeps() const;
   int EditBeeps() const;
   void ClearTones() { tones_.clear(); }
   int Presents() const { return presents_; }
+  // A slow world for tests of long work: every look at the clock (ClockMs) moves it
+  // on by `ms`, as a slow disk would between two blocks. 0, the default, stops it.
+  void SlowClock(int ms) { slowClockMs_ = ms; }
+  // Keeps the screen of every Present from now on, for tests of what the user saw.
+  void RecordPresents() { recordPresents_ = true; }
+  const std::vector<std::vector<std::string>>& PresentedScreens() const { return presented_; }
   CursorShape ShownCursor() const { return Screen.cursor; }
 
   // ConsoleBackend
@@ -72,6 +82,9 @@ class HeadlessConsole : public ConsoleBackend {
   std::deque<int64_t> waits_;  // for each key, the time that passes before it comes
   int64_t pendingWait_ = 0;
   std::vector<RecordedTone> tones_;
-  int64_t clockMs_ = 0;
+  mutable int64_t clockMs_ = 0;  // mutable for the slow clock
   int presents_ = 0;
+  int slowClockMs_ = 0;
+  bool recordPresents_ = false;
+  std::vector<std::vector<std::string>> presented_;
 };

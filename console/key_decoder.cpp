@@ -10,9 +10,11 @@ namespace {
 
 constexpr uint8_t kEsc = 27;
 
-// Sequences longer than this are not keys of any terminal; they are dropped rather than
-// held forever.
-constexpr size_t kMaxSequence = 16;
+// Sequences longer than this are not keys of any terminal (the longest known, xterm's
+// modified function keys and mouse reports, stay well inside it). What runs past it is
+// dropped up to its final byte and stands for one unknown key, so that a stream of
+// thousands of parameter digits is neither held forever nor typed as text.
+constexpr size_t kMaxSequence = 32;
 
 constexpr DosKey Extended(int scanCode) {
   return DosKey{0, static_cast<uint8_t>(scanCode)};
@@ -23,6 +25,11 @@ constexpr int kShiftTab = 15;
 constexpr int kCtrlAt = 3;
 constexpr int kF11 = 133;
 constexpr int kF12 = 134;
+constexpr int kAltBackspace = 14;
+constexpr int kAltEnter = 28;
+// No key of the PC has this scan code, so every screen refuses it like any other key it
+// does not know.
+constexpr int kUnknownSequence = 255;
 
 // Alt and a letter: the scan code of the letter's key, as the PC keyboard reports it.
 constexpr uint8_t kAltScan[26] = {
@@ -105,11 +112,13 @@ constexpr LetterKey kSs3Keys[] = {
 constexpr char kLinuxFirstF = 'A', kLinuxLastF = 'E';
 
 // One decision on the front of the held bytes: wait for more, or take `used` bytes,
-// which may give a key.
+// which may give a key, or take them as the start of an overlong sequence whose rest is
+// to be skipped.
 struct Step {
   bool wait = false;
   size_t used = 0;
   std::optional<DosKey> key;
+  bool overlong = false;
 };
 
 constexpr Step Wait() {
@@ -117,6 +126,9 @@ constexpr Step Wait() {
 }
 constexpr Step Take(size_t used, std::optional<DosKey> key = std::nullopt) {
   return Step{false, used, key};
+}
+constexpr Step Overlong(size_t used) {
+  return Step{false, used, std::nullopt, true};
 }
 
 bool IsLetter(uint8_t c) {
@@ -179,9 +191,10 @@ Step ParseSequence(std::string_view s, bool expired, bool ss3) {
   if (!ss3 && i < s.size() && s[i] == '$')
     return Take(i + 1, CsiKey(s.substr(2, paramsEnd - 2), '$'));
   while (i < s.size() && IsIntermediate(s[i])) ++i;
+  if (i >= kMaxSequence) return Overlong(i);
   if (i == s.size()) {
-    // Unfinished: wait for the rest unless its time is up or it cannot be a key.
-    if (expired || s.size() >= kMaxSequence) return Take(s.size());
+    // Unfinished: wait for the rest unless its time is up.
+    if (expired) return Take(s.size());
     return Wait();
   }
   const uint8_t final = s[i];
@@ -211,7 +224,11 @@ Step ParseEscape(std::string_view s, bool expired) {
     return ParseSequence(s, expired, true);
   }
   if (IsLetter(c)) return Take(2, Extended(kAltScan[(c | 0x20) - 'a']));
-  // Esc and anything else (another Esc, a digit, Enter): the Esc key, then that byte.
+  // Alt+Enter and Alt+Backspace are single extended keys on the PC; a screen that
+  // ignores them must not see an Esc and an Enter instead.
+  if (c == 13) return Take(2, Extended(kAltEnter));
+  if (c == 127 || c == 8) return Take(2, Extended(kAltBackspace));
+  // Esc and anything else (another Esc, a digit): the Esc key, then that byte.
   return Take(1, DosKey{kEsc, 0});
 }
 
@@ -258,30 +275,54 @@ Step TakeSingleByte(uint8_t code) {
 
 }  // namespace
 
+// Drops the parameter and intermediate bytes of an overlong sequence from the front of
+// the held bytes; true when its end was found (its final byte, which goes too, or a byte
+// that cannot belong to it, which stays) or its time is up.
+bool KeyDecoder::SkipOverlong(bool expired) {
+  size_t i = 0;
+  while (i < held_.size() && (IsParameter(held_[i]) || IsIntermediate(held_[i]))) ++i;
+  const bool ended = i < held_.size() || expired;
+  if (i < held_.size() && IsFinal(held_[i])) ++i;
+  held_.erase(0, i);
+  return ended;
+}
+
 void KeyDecoder::Decode(std::vector<DosKey>& keys, bool expired) {
-  while (!held_.empty()) {
+  while (skipping_ || !held_.empty()) {
+    if (skipping_) {
+      if (!SkipOverlong(expired)) break;
+      skipping_ = false;
+      keys.push_back(Extended(kUnknownSequence));
+      continue;
+    }
     const uint8_t first = held_[0];
     const Step step = singleByte_ && first >= 0x80 ? TakeSingleByte((*singleByte_)[first - 0x80])
                                                    : Parse(held_, expired);
     if (step.wait) break;
     if (step.key) keys.push_back(*step.key);
     held_.erase(0, step.used);
+    skipping_ = step.overlong;
   }
 }
 
+// Bytes are decided alone only by Expire, which the terminal calls once it has read all
+// that waits: bytes that waited in the terminal while the program was busy belong with
+// what was held before them, however late the program gets round to reading them.
 void KeyDecoder::Feed(std::string_view bytes, std::chrono::milliseconds now,
                       std::vector<DosKey>& keys) {
-  Expire(now, keys);
+  const bool wasHeld = !held_.empty() || skipping_;
   held_.append(bytes);
-  lastByte_ = now;
   Decode(keys, false);
+  // The timeout runs from when the oldest held byte came: now, unless bytes held from
+  // before this read are still among them.
+  if (!wasHeld || held_.size() <= bytes.size()) lastByte_ = now;
 }
 
 void KeyDecoder::Expire(std::chrono::milliseconds now, std::vector<DosKey>& keys) {
-  if (!held_.empty() && now - lastByte_ >= escTimeout_) Decode(keys, true);
+  if ((!held_.empty() || skipping_) && now - lastByte_ >= escTimeout_) Decode(keys, true);
 }
 
 std::optional<std::chrono::milliseconds> KeyDecoder::Deadline() const {
-  if (held_.empty()) return std::nullopt;
+  if (held_.empty() && !skipping_) return std::nullopt;
   return lastByte_ + escTimeout_;
 }

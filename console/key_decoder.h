@@ -29,8 +29,8 @@ class KeyDecoder {
       : escTimeout_(escTimeout) {}
 
   // Takes the bytes of one read, which arrived at `now` (any steady time origin), and
-  // appends the keys they complete. Held bytes older than the timeout are decided
-  // alone first.
+  // appends the keys they complete. Held bytes are never decided alone here, however
+  // old: what the read brings continues them.
   void Feed(std::string_view bytes, std::chrono::milliseconds now, std::vector<DosKey>& keys);
   // Decides held bytes whose time is up; call it when the deadline has passed.
   void Expire(std::chrono::milliseconds now, std::vector<DosKey>& keys);
@@ -46,9 +46,12 @@ class KeyDecoder {
 
  private:
   void Decode(std::vector<DosKey>& keys, bool expired);
+  bool SkipOverlong(bool expired);
 
   std::chrono::milliseconds escTimeout_;
   std::optional<std::array<uint8_t, 128>> singleByte_;
-  std::string held_;  // bytes of an unfinished sequence or character
+  std::string held_;       // bytes of an unfinished sequence or character
+  bool skipping_ = false;  // inside a sequence too long to be a key
+  // When the oldest held byte arrived: an Esc is timed from its own arrival.
   std::chrono::milliseconds lastByte_{0};
 };

@@ -180,6 +180,15 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 // The length the Linux console gives a bell whose tone's length is not known yet.
 constexpr int kDefaultBellMs = 100;
 
+// Keys that came faster than the program takes them wait in a buffer the size of the
+// PC's (15 keys); what comes while it is full is dropped, as the PC dropped it. So a
+// paste into a short prompt, or a held key against the end of a book, costs at most a
+// buffer's worth of refusals instead of one beep per byte.
+constexpr size_t kKeyBufferSize = 15;
+// How much one look at the terminal reads at most, so that a flood of input is still
+// taken in bounded steps.
+constexpr size_t kReadAtMost = 1 << 16;
+
 class TerminalConsole : public ConsoleBackend {
  public:
   TerminalConsole(const std::string& term, const TerminalCharset& charset)
@@ -240,8 +249,9 @@ class TerminalConsole : public ConsoleBackend {
   void StartTone(int hz) override {
     if (hz <= 0) return StopTone();
     // A terminal has one sound: the bell rings once when a tone starts after silence,
-    // and a change of pitch within the sound adds nothing.
-    if (!toneOn_) {
+    // and a change of pitch within the sound adds nothing. The Linux console alone
+    // sets the bell's pitch, so there each new pitch rings again (ErrorBeep's 700 Hz).
+    if (!toneOn_ || (linuxConsole_ && hz != toneHz_)) {
       bellPending_ = true;
       toneHz_ = hz;
     }
@@ -261,10 +271,12 @@ class TerminalConsole : public ConsoleBackend {
     for (;;) {
       const auto left = until - Now();
       if (left.count() <= 0) return;
-      // Keys typed meanwhile stay in the terminal's queue for the next read.
-      pollfd p{wakePipe[0], POLLIN, 0};
-      const int r = poll(&p, 1, static_cast<int>(left.count()));
-      if (r > 0) Resized();
+      // Keys typed meanwhile go into the buffer, as the PC's keyboard interrupt put them.
+      pollfd fds[2] = {{wakePipe[0], POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+      const int r = poll(fds, 2, static_cast<int>(left.count()));
+      if (r <= 0) continue;
+      if (fds[0].revents & POLLIN) Resized();
+      if (fds[1].revents & POLLIN) TakeWaitingInput();
     }
   }
 
@@ -316,23 +328,48 @@ class TerminalConsole : public ConsoleBackend {
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
     const int r = poll(fds, 2, timeout);
     if (r < 0) return;  // EINTR: look again
-    std::vector<DosKey> keys;
     if (fds[1].revents & POLLIN) Resized();
     if (fds[0].revents & POLLIN) {
-      char buf[256];
-      const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
-      if (n > 0) {
-        decoder_.Feed(std::string_view(buf, static_cast<size_t>(n)), Now(), keys);
-      } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-        throw ProgramEnd{255};  // the terminal hung up: end as Ctrl-Break does
-      }
+      TakeWaitingInput();
     } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
       throw ProgramEnd{255};
     }
+    // Held bytes are decided alone only now that everything waiting has been read.
+    std::vector<DosKey> keys;
     decoder_.Expire(Now(), keys);
+    Buffer(keys);
+  }
+
+  // Reads everything the terminal holds (up to kReadAtMost), then decodes it in one go,
+  // so that a read boundary never splits a key's sequence or character.
+  void TakeWaitingInput() {
+    std::string bytes;
+    char buf[4096];
+    while (bytes.size() < kReadAtMost) {
+      const ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+      if (n > 0) {
+        bytes.append(buf, static_cast<size_t>(n));
+      } else if (n < 0 && errno == EINTR) {
+        continue;
+      } else if (n == 0 || errno != EAGAIN) {
+        if (!bytes.empty()) break;  // keep what came before the hang-up
+        throw ProgramEnd{255};      // the terminal hung up: end as Ctrl-Break does
+      }
+      pollfd more{STDIN_FILENO, POLLIN, 0};
+      if (poll(&more, 1, 0) <= 0 || !(more.revents & POLLIN)) break;
+    }
+    std::vector<DosKey> keys;
+    decoder_.Feed(bytes, Now(), keys);
+    Buffer(keys);
+  }
+
+  // Keys into the bounded buffer. Ctrl-C always gets in: it is how the user stops.
+  void Buffer(const std::vector<DosKey>& keys) {
     // Keys pressed while the size notice shows are dropped: the user cannot see what
     // they would do.
-    if (!TooSmall()) keys_.insert(keys_.end(), keys.begin(), keys.end());
+    if (TooSmall()) return;
+    for (const DosKey& key : keys)
+      if (keys_.size() < kKeyBufferSize || key.code == 3) keys_.push_back(key);
   }
 
   bool linuxConsole_;

@@ -25,9 +25,9 @@ constexpr KeyRow<GridPicker> kBookKeys[] = {
     {Plain(13),             Always<GridPicker>, PickKey},
     {Plain(27),             Always<GridPicker>, LeaveKey},
     {Extended(scan::kAltX), Always<GridPicker>, ExitKey},
-    {kAnyExtendedKey,       Always<GridPicker>, MoveKey},
     {Plain('0', '9'),       Always<GridPicker>, TypeKey},
     {Plain('A', 'Z'),       Always<GridPicker>, TypeKey},
+    {kAnyExtendedKey,       Always<GridPicker>, MoveKey},
 };
 // clang-format on
 

@@ -7,6 +7,10 @@
 
 void IndexSearch();
 
+// How many times the last IndexSearch examined a line of a document, for the tests and
+// the benchmark that check its cost stays in proportion to the document and the block.
+long long LinesExaminedByIndexSearch();
+
 // Splits one entry line ("43: 3: 16") into its book number and the chapter:verse text
 // that is looked for.
 struct IndexEntry {

@@ -89,8 +89,8 @@ constexpr std::array<RefBook, 66> kRefBooks = {{
 }};
 
 // Abbreviations and other names in common use, written as keys: lower case, the book's
-// number first, no blanks or dots. Each names one book; a beginning of a full name that
-// fits one book only needs no entry here.
+// number first, no blanks or dots. Each names one book; a beginning of a book's name
+// that fits that book only needs no entry here.
 struct Alias {
   std::string_view key;
   int book;
@@ -113,6 +113,7 @@ constexpr Alias kAliases[] = {
     {"1thes", 52},  {"2thess", 53},    {"2thes", 53},    {"1tim", 54}, {"2tim", 55},
     {"philem", 57}, {"phlm", 57},      {"jas", 59},      {"jm", 59},   {"1pet", 60},
     {"2pet", 61},   {"1jn", 62},       {"2jn", 63},      {"3jn", 64},  {"revelations", 66},
+    {"rv", 66},
 };
 
 char Lower(char c) {
@@ -184,20 +185,16 @@ int LookUpKey(const std::string& key) {
   }
   for (const Alias& a : kAliases)
     if (key == a.key) return a.book;
-  // Then a beginning of a name or abbreviation that fits one book only. One letter is
-  // never enough: "j" could be any of seven books.
+  // Then a beginning of a book's name that fits one book only. One letter is never
+  // enough ("j" could be any of nine books), and the abbreviations are not stretched:
+  // "phl" is no beginning of Philippians, and must not become Philemon by way of "phlm".
   if (key.size() < 2) return 0;
   int found = 0;
-  auto consider = [&](std::string_view full, int book) {
-    if (!StartsWith(full, key)) return true;
-    if (found != 0 && found != book) return false;
-    found = book;
-    return true;
-  };
-  for (std::size_t i = 0; i < kRefBooks.size(); ++i)
-    if (!consider(Key(kRefBooks[i].name), static_cast<int>(i) + 1)) return 0;
-  for (const Alias& a : kAliases)
-    if (!consider(a.key, a.book)) return 0;
+  for (std::size_t i = 0; i < kRefBooks.size(); ++i) {
+    if (!StartsWith(Key(kRefBooks[i].name), key)) continue;
+    if (found != 0) return 0;
+    found = static_cast<int>(i) + 1;
+  }
   return found;
 }
 
@@ -289,7 +286,13 @@ int ParseBookName(std::string_view name) {
   return LookUpKey(key);
 }
 
-bool ParseReference(std::string_view text, BibleRef& ref) {
+bool ParseReference(std::string_view given, BibleRef& ref) {
+  // A range copied from a web page or a word processor comes with an en dash (U+2013,
+  // in UTF-8) where people type a hyphen.
+  std::string dashed(given);
+  for (std::size_t at; (at = dashed.find("\xE2\x80\x93")) != std::string::npos;)
+    dashed.replace(at, 3, "-");
+  std::string_view text = dashed;
   std::size_t a = 0;
   std::size_t b = text.size();
   while (a < b && IsBlank(text[a])) ++a;

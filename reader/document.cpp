@@ -60,6 +60,13 @@ void FallBackToUsersGuide() {
   Close(marker);
 }
 
+// A document's memory is bounded, so that a hostile or mistaken data file (a book of
+// hundreds of megabytes) ends the run with the out-of-memory stop instead of driving the
+// system into swap. Each line costs its text and its node with the allocator's share;
+// the whole Bible (72,000 lines, 4.4 MB of text) comes to about an eighth of the limit.
+constexpr size_t kDocumentLineCost = sizeof(LineNode) + 16;
+constexpr size_t kDocumentMemoryLimit = size_t{64} << 20;
+
 LineNode* Append(LineNode* after, std::string text) {
   LineNode* node = new LineNode{std::move(text), after, nullptr};
   after->next = node;
@@ -99,16 +106,29 @@ void ReadDocumentFile(std::string_view path) {
   ListHead->prev = ListHead->next = nullptr;
   LineNode* tail = ListHead;
   int count = 0;
+  size_t used = 0;
   while (!AtEnd(file)) {
     // The marker (whatever it is) goes, then the trailing blanks, then whatever lies
-    // beyond what a row shows. All in the string read, which becomes the node's text.
-    std::string line = ReadLine(file, 255);
-    const size_t last = line.find_last_not_of(' ');
+    // beyond what a row shows. All in the string read, which becomes the node's text;
+    // one cut down from a long line gives back the room it no longer needs, which it
+    // would otherwise keep for as long as the document is loaded.
+    std::string text = ReadLine(file, 255);
+    const size_t last = text.find_last_not_of(' ');
     if (last == std::string::npos || last == 0) continue;  // nothing after the marker
-    line.resize(std::min<size_t>(last + 1, kLineWidth + 1));
-    line.erase(0, 1);
+    text.resize(std::min<size_t>(last + 1, kLineWidth + 1));
+    text.erase(0, 1);
+    if (text.capacity() > 2 * text.size() + 16) text.shrink_to_fit();
+    used += text.size() + kDocumentLineCost;
+    if (used > kDocumentMemoryLimit) {
+      // Freed before the message, so that the stop itself has memory to work with.
+      LastNode = tail;
+      FreeDocument();
+      IoErrorStop(ioerr::kOutOfMemory, DocPath,
+                  "the document is too large (more than " +
+                      std::to_string(kDocumentMemoryLimit >> 20) + " MB of text and lines)");
+    }
     ++count;
-    tail = Append(tail, std::move(line));
+    tail = Append(tail, std::move(text));
   }
   // The pager always has a full page to show.
   for (; count < kPageLines; ++count) tail = Append(tail, std::string());

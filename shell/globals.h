@@ -2,6 +2,7 @@
 // with one reset (tests start every scenario from it).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,6 +17,10 @@ struct LineNode {
   std::string text;  // at most 79 characters
   LineNode* prev = nullptr;
   LineNode* next = nullptr;
+  // Nodes come from a pool of their own (reader/line_pool.cpp), without the general
+  // allocator's bookkeeping per node, which a book of short lines would pay per line.
+  static void* operator new(size_t size);
+  static void operator delete(void* node) noexcept;
 };
 
 struct BookEntry {

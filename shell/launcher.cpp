@@ -1,7 +1,7 @@
 // The installed `sorvel` command: a small launcher in front of the reader.
 //
-// The reader takes no arguments and works in its current directory, where it expects its
-// data files and writes its configuration and study guides. An installed program cannot
+// The reader works in its current directory, where it expects its data files and
+// writes its configuration and study guides. An installed program cannot
 // ask its users to start it from one shared directory, so the launcher gives each user a
 // data directory of their own: $XDG_DATA_HOME/sorvel, or ~/.local/share/sorvel. On the
 // first start it makes that directory from the read-only template installed with the
@@ -65,9 +65,10 @@ const char kHelp[] =
     "It keeps its data in $XDG_DATA_HOME/sorvel, or ~/.local/share/sorvel when\n"
     "XDG_DATA_HOME is not set, and makes that directory on the first start.\n"
     "\n"
-    "In the reader: PgUp/PgDn, Home/End and the arrows move, Esc picks a book,\n"
-    "I opens the topical index, S the study guides, W writes the text to a file\n"
-    "or printer, and Alt-X ends. See sorvel(1) for the whole story.\n"
+    "In the reader: PgUp/PgDn, Home/End and the arrows move, G goes to a verse,\n"
+    "Esc picks a book, I opens the topical index, S the study guides, W writes\n"
+    "the text to a file or printer, and Alt-X ends. See sorvel(1) for the whole\n"
+    "story.\n"
     "\n"
     "With references (sorvel John 3:16, sorvel ps 23 jn3:16-18) it prints their\n"
     "verses to standard output, one a line, instead of starting the reader.\n"

@@ -174,5 +174,5 @@ int PrintVerses(const std::vector<std::string>& args, std::FILE* out, std::FILE*
 
 std::string PrintedVerseLine(int book, int chapter, int verse, const std::string& text) {
   return Utf8(BookAt(book).name + " " + std::to_string(chapter) + ":" + std::to_string(verse) +
-              " " + text);
+              (text.empty() ? "" : " " + text));
 }

@@ -385,8 +385,22 @@ TEST_F(ConsoleModelTest, KeyScriptsSpellEveryKey) {
   }
 }
 
+TEST_F(ConsoleModelTest, WaitsInAScriptMoveTheClockBeforeTheNextKey) {
+  con->Keys("a<Wait 250>b<wait 100><Wait 50><Home>");
+  EXPECT_EQ(GetKey(), 'a');
+  EXPECT_EQ(NowMs(), 0);
+  EXPECT_EQ(GetKey(), 'b');
+  EXPECT_EQ(NowMs(), 250);
+  EXPECT_EQ(GetKey(), 0);
+  EXPECT_EQ(NowMs(), 400) << "both waits, before the extended key's first code";
+  EXPECT_EQ(GetKey(), 71);
+  EXPECT_EQ(NowMs(), 400);
+  EXPECT_EQ(con->KeysLeft(), 0u) << "a wait is no key";
+}
+
 TEST_F(ConsoleModelTest, MalformedScriptsAreRefused) {
-  for (const char* bad : {"<Nope>", "<Enter", "<F11>", "<#256>", "<0;>", "<>"})
+  for (const char* bad :
+       {"<Nope>", "<Enter", "<F11>", "<#256>", "<0;>", "<>", "<Wait>", "<Wait x>", "<Wait -5>"})
     EXPECT_THROW(con->Keys(bad), std::invalid_argument) << bad;
 }
 

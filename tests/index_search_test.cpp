@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -104,10 +106,8 @@ TEST_F(IndexSearchTest, HitInTheCurrentBookMovesThePageThere) {
 
 TEST_F(IndexSearchTest, EnterOnTheSameTermAgainStepsOnThroughTheBooks) {
   Read(1);
-  // Matching is by plain substring: after GEN 1:3, " 1:3" is also found in 1:30 and 1:31
-  // before the entry for GEN 2:5 gets its turn.
-  const std::vector<std::string> stops = {"GEN 1:3 Text of GEN 1:3.", "GEN 1:30 Text of GEN 1:30.",
-                                          "GEN 1:31 Text of GEN 1:31.", "GEN 2:5 Text of GEN 2:5.",
+  // Only the listed verses: after GEN 1:3 the entry does not stop at 1:30 or 1:31.
+  const std::vector<std::string> stops = {"GEN 1:3 Text of GEN 1:3.", "GEN 2:5 Text of GEN 2:5.",
                                           "EXO 2:10 Text of EXO 2:10."};
   for (const std::string& stop : stops) {
     Search("Alpha");
@@ -121,6 +121,128 @@ TEST_F(IndexSearchTest, EnterOnTheSameTermAgainStepsOnThroughTheBooks) {
   EXPECT_EQ(TopText(), "EXO 2:10 Text of EXO 2:10.");
   EXPECT_EQ(ListHead, head);
   EXPECT_EQ(CurrentBook, 2);
+}
+
+// A hit is a whole reference: the character after it is not a digit. In the current book
+// (a blank in front) and in a newly loaded one (no blank needed) alike.
+struct WholeReferenceCase {
+  const char* entry;
+  int readBook;
+  const char* top;
+};
+
+class IndexSearchWholeReference : public IndexSearchTest,
+                                  public ::testing::WithParamInterface<WholeReferenceCase> {};
+
+TEST_P(IndexSearchWholeReference, LandsOnlyOnTheVerseTheEntryNames) {
+  const WholeReferenceCase& c = GetParam();
+  Put("kjv/EXO.txt", DosLines({"\x1f"
+                               "EXO 1:1 In the beginning.",
+                               "\x1f"
+                               "EXO 19:20 And the LORD came down; see 19:23.",
+                               "\x1f"
+                               "EXO 19:21 compare 19:2, and 9:2.",
+                               "\x1f"
+                               "EXO 19:2 For they were departed.",
+                               "\x1f"
+                               "EXO 19:3 end 19:25"}));
+  Index({"index=Sigma", c.entry, ""});
+  Read(c.readBook);
+  Search("Sigma");
+  EXPECT_EQ(TopText(), c.top) << c.entry << " read from book " << c.readBook;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IndexSearchWholeReference,
+    ::testing::Values(
+        // Same book: 19:2 is not the start of 19:20, but stands whole in 19:21's text.
+        WholeReferenceCase{"2: 19: 2", 2, "EXO 19:21 compare 19:2, and 9:2."},
+        WholeReferenceCase{"2: 19: 25", 2, "EXO 19:3 end 19:25"},
+        WholeReferenceCase{"2: 19: 2", 1, "EXO 19:21 compare 19:2, and 9:2."},
+        // Loaded book, no blank needed: "9:2" inside 19:20 and 19:21 is refused, since a
+        // digit follows there, until "19:2," whose text ends at the comma.
+        WholeReferenceCase{"2: 9: 2", 1, "EXO 19:21 compare 19:2, and 9:2."},
+        WholeReferenceCase{"2: 1: 1", 1, "EXO 1:1 In the beginning."},
+        // Texts that are not plain chapter:verse numbers follow the same rule.
+        WholeReferenceCase{"2: 19: 2,", 2, "EXO 19:21 compare 19:2, and 9:2."},
+        WholeReferenceCase{"2: 19:", 2, "EXO 1:1 In the beginning."},
+        WholeReferenceCase{"2: 19: 2, and", 2, "EXO 19:21 compare 19:2, and 9:2."},
+        // Nothing whole for 19:4 anywhere: the loaded book's first line.
+        WholeReferenceCase{"2: 19: 4", 1, "EXO 1:1 In the beginning."}));
+
+TEST_F(IndexSearchTest, AMillionEntryBlockReadsEachLineOnlyAFewTimes) {
+  // A long book (15,000 verse lines) and a block of a million same-book entries that all
+  // miss except the last. Looking each entry up in the rest of the document would read
+  // it 15 billion times; the search may read each line once for the plain chapter:verse
+  // entries and once per length of the others (every thousandth, of lengths 8 and 9).
+  Put("kjv/GEN.txt", BookFile("GEN", std::vector<int>(150, 100)));
+  std::string block = "index=Omega\r\n";
+  for (int i = 0; i < 1000000; ++i) {
+    const int chapter = 151 + i % 900;  // past the book's last chapter
+    block += "1: " + std::to_string(chapter) + ": " + std::to_string(i % 1000) +
+             (i % 1000 == 999 ? "a" : "") + "\r\n";
+  }
+  block += "1: 150: 100\r\n\r\n";
+  Put("sorvel.idx", block);
+  Read(1);
+  Search("Omega");
+  EXPECT_EQ(TopText(), "GEN 150:100 Text of GEN 150:100.");
+  const long long lines = 150 * 100;
+  EXPECT_LE(LinesExaminedByIndexSearch(), 6 * lines);
+  EXPECT_GE(LinesExaminedByIndexSearch(), lines) << "the lines were really looked at";
+}
+
+// The first line after `after` holding a blank and then `ref` as a whole reference,
+// found the plain way: every line, every place.
+const LineNode* FirstWholeReference(const LineNode* after, const std::string& ref) {
+  const std::string wanted = " " + ref;
+  for (const LineNode* node = after->next; node != nullptr; node = node->next) {
+    for (size_t at = node->text.find(wanted); at != std::string::npos;
+         at = node->text.find(wanted, at + 1)) {
+      const size_t end = at + wanted.size();
+      if (end >= node->text.size() || !std::isdigit(static_cast<unsigned char>(node->text[end])))
+        return node;
+    }
+  }
+  return nullptr;
+}
+
+TEST_F(IndexSearchTest, BlocksLandWhereAPlainScanOfEachEntryLands) {
+  // Seeded random books of reference-like words and blocks of entries (plain numbers,
+  // leading zeros, texts that are not numbers), against the plain scan entry by entry.
+  std::mt19937 random(20261220);
+  const std::vector<std::string> words = {"GEN", "1:2",  "01:2", "1:20", "12:3", "2:1", "3:",
+                                          ":5",  "1:2a", "x",    "9:2,", "19:2", "2",   "a:b"};
+  const std::vector<std::string> parts = {"1", "2", "01", "12", "19", "20", "3", "", "2a", "x"};
+  auto pick = [&](const std::vector<std::string>& from) {
+    return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(random)];
+  };
+  for (int round = 0; round < 200; ++round) {
+    std::vector<std::string> book;
+    const int lines = 30 + round % 20;
+    for (int i = 0; i < lines; ++i) {
+      std::string line = "\x1fGEN";
+      for (int w = std::uniform_int_distribution<int>(1, 6)(random); w > 0; --w)
+        line += (random() % 4 == 0 ? "  " : " ") + pick(words);
+      book.push_back(line);
+    }
+    Put("kjv/GEN.txt", DosLines(book));
+    std::vector<std::string> block = {"index=Random"};
+    const int entries = 1 + round % 8;
+    for (int e = 0; e < entries; ++e) block.push_back("1: " + pick(parts) + ": " + pick(parts));
+    block.push_back("");
+    Index(block);
+    Read(1, 1 + round % 5);
+    const LineNode* expected = PageTop;
+    for (size_t e = 1; e + 1 < block.size(); ++e) {
+      if (const LineNode* hit = FirstWholeReference(PageTop, ParseIndexEntry(block[e]).verseRef)) {
+        expected = hit;
+        break;
+      }
+    }
+    Search("Random");
+    ASSERT_EQ(PageTop, expected) << "round " << round << ": " << TopText();
+  }
 }
 
 TEST_F(IndexSearchTest, TheVerseOnThePageTopItselfIsNotFound) {

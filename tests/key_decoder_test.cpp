@@ -78,7 +78,10 @@ const Case kCases[] = {
     {"Esc Esc", {{0, "\e\e"}}, {Ch(27), Ch(27)}},
     {"Esc then an arrow", {{0, "\e\e[A"}}, {Ch(27), Ext(scan::kUp)}},
     {"Esc then a digit", {{0, "\e1"}}, {Ch(27), Ch('1')}},
-    {"Esc then Enter", {{0, "\e\r"}}, {Ch(27), Ch(13)}},
+    // Alt+Enter and Alt+Backspace: one extended key each, as on the PC.
+    {"Esc then Enter is Alt+Enter", {{0, "\e\r"}}, {Ext(28)}},
+    {"Esc then Backspace is Alt+Backspace", {{0, "\e\x7f\e\b"}}, {Ext(14), Ext(14)}},
+    {"Esc, Enter after the timeout is Esc and Enter", {{0, "\e"}, {40, "\r"}}, {Ch(27), Ch(13)}},
     {"lone \\eO is Alt-O", {{0, "\eO"}}, {Ext(24)}},
     {"lone \\e[ is Esc and [", {{0, "\e["}}, {Ch(27), Ch('[')}},
 
@@ -142,7 +145,26 @@ const Case kCases[] = {
     {"unknown SS3", {{0, "\eOzk"}}, {Ch('k')}},
     {"intermediate byte", {{0, "\e[2 qz"}}, {Ch('z')}},
     {"broken off by a control", {{0, "\e[1\r"}}, {Ch(13)}},
-    {"an endless parameter run is not held forever", {{0, "\e[11111111111111111111"}}, {}},
+    // A run past any known sequence is one unknown key, its rest skipped up to its final
+    // byte or to a byte that cannot belong to it, across reads and up to its time.
+    {"an endless parameter run is not held forever",
+     {{0, "\e[" + std::string(40, '1')}},
+     {Ext(255)}},
+    {"3,000 digits in pieces are one key",
+     {{0, "\e[" + std::string(254, '7')},
+      {5, std::string(1500, '7')},
+      {5, std::string(1246, '7') + "Bx"}},
+     {Ext(255), Ch('x')}},
+    {"an overlong run broken off by Enter",
+     {{0, "\e[" + std::string(50, ';') + "\r"}},
+     {Ext(255), Ch(13)}},
+    {"a short unknown sequence is still nothing",
+     {{0, "\e[" + std::string(20, '9') + "~a"}},
+     {Ch('a')}},
+    // Held bytes and what waited behind them decide together, however late they are read;
+    // the timeout of an Esc runs from its own arrival.
+    {"a split arrow read late", {{0, "ab\e"}, {0, "[B"}}, {Ch('a'), Ch('b'), Ext(scan::kDown)}},
+    {"a UTF-8 character split at a read", {{0, "x\xc3"}, {0, "\xa9"}}, {Ch('x'), Ch(130)}},
 
     // Text typed on a UTF-8 keyboard.
     {"letters of code page 437",
@@ -199,13 +221,30 @@ TEST(KeyDecoderTest, BytesOfOneReadAreNeverSplitEvenWithoutATimeout) {
   EXPECT_EQ(Show(keys), Show({Ext(scan::kAltX), Ext(scan::kUp)}));
 }
 
-TEST(KeyDecoderTest, ALateByteDecidesTheHeldEscBeforeItIsRead) {
-  // No wake-up at the deadline (a busy loop): the next read still splits them.
+TEST(KeyDecoderTest, BytesReadLateContinueTheHeldEsc) {
+  // The program was busy past the deadline (a beep) while "[B" waited behind the Esc:
+  // the read that brings them still completes the arrow key.
   KeyDecoder decoder;
   std::vector<DosKey> keys;
   decoder.Feed("\e", milliseconds(0), keys);
-  decoder.Feed("x", milliseconds(30), keys);
-  EXPECT_EQ(Show(keys), Show({Ch(27), Ch('x')}));
+  decoder.Feed("[B", milliseconds(150), keys);
+  EXPECT_EQ(Show(keys), Show({Ext(scan::kDown)}));
+  EXPECT_FALSE(decoder.Deadline().has_value());
+}
+
+TEST(KeyDecoderTest, AnEscIsTimedFromItsOwnArrival) {
+  KeyDecoder decoder;
+  std::vector<DosKey> keys;
+  // An Esc that came before this read keeps its time...
+  decoder.Feed("\e[1", milliseconds(0), keys);
+  decoder.Feed(";", milliseconds(20), keys);
+  ASSERT_TRUE(decoder.Deadline().has_value());
+  EXPECT_EQ(*decoder.Deadline(), KeyDecoder::kEscTimeout);
+  // ...and one that this read brings after complete keys gets the read's time.
+  decoder.Feed("5Ax\e", milliseconds(60), keys);
+  EXPECT_EQ(Show(keys), Show({Ext(scan::kUp), Ch('x')}));
+  ASSERT_TRUE(decoder.Deadline().has_value());
+  EXPECT_EQ(*decoder.Deadline(), milliseconds(60) + KeyDecoder::kEscTimeout);
 }
 
 TEST(KeyDecoderTest, EveryByteValueAfterEscGivesAKeyOrNothingAndHoldsNothingLong) {

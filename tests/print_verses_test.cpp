@@ -110,9 +110,10 @@ TEST_F(PrintVersesTest, JoinsTheLinesOfALongVerse) {
 }
 
 TEST_F(PrintVersesTest, WritesUtf8WithoutMarkersOrCarriageReturns) {
-  Put("kjv/GEN.txt", "\x1fGEN 1:1 Caf\x82 \x9c 3\r\n \x14 end\r\n\x1fGEN 1:2 Two\r\n");
+  Put("kjv/GEN.txt",
+      "\x1fGEN 1:1 Caf\x82 \x9c 3\r\n \x14 end\r\n\x1fGEN 1:2 Two\r\n\x1fGEN 1:3\r\n");
   EXPECT_EQ(Print({"gen 1"}).out,
-            "Genesis 1:1 Caf\xC3\xA9 \xC2\xA3 3 \xC2\xB6 end\nGenesis 1:2 Two\n");
+            "Genesis 1:1 Caf\xC3\xA9 \xC2\xA3 3 \xC2\xB6 end\nGenesis 1:2 Two\nGenesis 1:3\n");
 }
 
 TEST_F(PrintVersesTest, AReferenceThatNamesNothingIsToldAndTheOthersStillPrint) {
@@ -159,7 +160,8 @@ TEST_F(PrintVersesTest, TheProgramPrintsIntoAPipe) {
   for (const auto& [args, expected] : std::vector<std::pair<std::string, std::string>>{
            {"Gen 1:2-3", Lines({"1:2", "1:3"}, "Genesis") + "rc=0\n"},
            {"gen 9:9", "rc=1\n"},
-           {"xyzzy", "rc=2\n"}}) {
+           {"xyzzy", "rc=2\n"},
+           {"gen 1:1 >/dev/full", "rc=1\n"}}) {  // a write that fails is told
     const std::string command = "cd '" + dir + "' && '" SORVEL_BUILD_DIR "/sorvel' " + args +
                                 " </dev/null 2>/dev/null; echo rc=$?";
     FILE* pipe = popen(command.c_str(), "r");

@@ -37,6 +37,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefCase{"John 3.16", 43, 3, 16, 0}, RefCase{"Gen. 1:1", 1, 1, 1, 0},
         RefCase{"rev22:21", 66, 22, 21, 0}, RefCase{"Psalm 23", 19, 23, 0, 0},
         RefCase{"John 3:16-16", 43, 3, 16, 0},
+        RefCase{"John 3:16\xE2\x80\x93"
+                "18",
+                43, 3, 16, 18},
         // The book list's codes.
         RefCase{"GEN 1:1", 1, 1, 1, 0}, RefCase{"JOH 3:16", 43, 3, 16, 0},
         RefCase{"PHI 4:13", 50, 4, 13, 0}, RefCase{"SON 2:1", 22, 2, 1, 0},
@@ -65,6 +68,15 @@ INSTANTIATE_TEST_SUITE_P(
         RefCase{"first john 1:9", 62, 1, 9, 0}, RefCase{"2nd Tim 3:16", 55, 3, 16, 0},
         RefCase{"Rev 1:8", 66, 1, 8, 0}, RefCase{"Phil 4:13", 50, 4, 13, 0},
         RefCase{"Philem 1", 57, 1, 1, 0}, RefCase{"Judg 6:12", 7, 6, 12, 0},
+        // More of the usual abbreviations, one book each.
+        RefCase{"Deut 6:4", 5, 6, 4, 0}, RefCase{"1 Sam 17:45", 9, 17, 45, 0},
+        RefCase{"2 Kgs 2:11", 12, 2, 11, 0}, RefCase{"1 Chron 16:34", 13, 16, 34, 0},
+        RefCase{"Esth 4:14", 17, 4, 14, 0}, RefCase{"Eccl 3:1", 21, 3, 1, 0},
+        RefCase{"Ezek 37:1", 26, 37, 1, 0}, RefCase{"Obad 15", 31, 1, 15, 0},
+        RefCase{"Zech 4:6", 38, 4, 6, 0}, RefCase{"1 Thess 5:17", 52, 5, 17, 0},
+        RefCase{"Jas 1:5", 59, 1, 5, 0}, RefCase{"1 Pet 5:7", 60, 5, 7, 0},
+        RefCase{"1 Jn 1:9", 62, 1, 9, 0}, RefCase{"Rv 1:1", 66, 1, 1, 0},
+        RefCase{"Qoh 1:2", 21, 1, 2, 0}, RefCase{"SOS 1:1", 22, 1, 1, 0},
         // A beginning of one name only; Isaiah keeps its I.
         RefCase{"Genes 1", 1, 1, 0, 0}, RefCase{"Eccles 12:1", 21, 12, 1, 0},
         RefCase{"isa 1:1", 23, 1, 1, 0}, RefCase{"Hebr 11:1", 58, 11, 1, 0}));
