@@ -289,9 +289,18 @@ int ParseBookName(std::string_view name) {
 bool ParseReference(std::string_view given, BibleRef& ref) {
   // A range copied from a web page or a word processor comes with an en dash (U+2013,
   // in UTF-8) where people type a hyphen.
-  std::string dashed(given);
-  for (std::size_t at; (at = dashed.find("\xE2\x80\x93")) != std::string::npos;)
-    dashed.replace(at, 3, "-");
+  // (Copied across rather than replaced in place: GCC 12 warns falsely about overlap in
+  // std::string::replace.)
+  std::string dashed;
+  dashed.reserve(given.size());
+  for (std::size_t at = 0; at < given.size(); ++at) {
+    if (given.substr(at, 3) == "\xE2\x80\x93") {
+      dashed += '-';
+      at += 2;
+    } else {
+      dashed += given[at];
+    }
+  }
   std::string_view text = dashed;
   std::size_t a = 0;
   std::size_t b = text.size();
