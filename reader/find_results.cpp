@@ -51,7 +51,10 @@ std::vector<std::string> GuideLines(const std::vector<FoundVerse>& found) {
            found[j + 1].place.verse == found[j].place.verse + 1)
       ++j;
     std::string line = FoundReference(found[i]);
-    if (j > i) line += "-" + std::to_string(found[j].place.verse);
+    if (j > i) {
+      line += '-';
+      line += std::to_string(found[j].place.verse);
+    }
     lines.push_back(std::move(line));
     i = j + 1;
   }
