@@ -14,6 +14,16 @@
 
 include(GNUInstallDirs)
 
+# clang's toolchain picks llvm-strip, which (in LLVM 14) refuses the statically linked
+# reader ("Link field value ... is not a symbol table") and leaves it unstripped; GNU
+# strip handles what either compiler links.
+if(CMAKE_STRIP MATCHES "llvm-strip")
+  find_program(SORVEL_GNU_STRIP NAMES strip)
+  if(SORVEL_GNU_STRIP)
+    set(CMAKE_STRIP ${SORVEL_GNU_STRIP})
+  endif()
+endif()
+
 # The version that the title screen shows and `sorvel --version` prints.
 set(SORVEL_VERSION 1.0)
 
