@@ -18,7 +18,9 @@
 
 namespace {
 
-const char kUsage[] = "Usage: sorvel [REFERENCE...]   (for example: sorvel John 3:16 ps23)\n";
+const char kUsage[] =
+    "Usage: sorvel [REFERENCE... | --find [--count] WORDS...]\n"
+    "  (for example: sorvel John 3:16 ps23, or sorvel --find living water)\n";
 
 struct Verse {
   int chapter;

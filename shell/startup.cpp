@@ -16,6 +16,7 @@
 #include "navigation/book_picker.h"
 #include "navigation/term_picker.h"
 #include "reader/document.h"
+#include "reader/find_results.h"
 #include "reader/pager.h"
 #include "shell/config.h"
 #include "shell/globals.h"
@@ -186,6 +187,9 @@ void ShutDown() {
   NormalCursor();
   if (!KeepCompiled) RemoveCompiledGuides();
   SaveConfig();
+  // The results of a search are never reopened, so they go with the run that made
+  // them; a failure to erase them costs nothing, since no later run reads them.
+  if (!LastSearch.empty()) TryEraseFile(kResultsFile);
   throw ProgramEnd{0};
 }
 

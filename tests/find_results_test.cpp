@@ -190,6 +190,8 @@ TEST_F(FindResultsTest, TheResultsAreNotReopenedAtTheNextStart) {
   // opens.
   EXPECT_EQ(Run("<Esc><Down><Enter>Fwater<Enter><Alt-X>"), 0);
   EXPECT_NE(Get("sorvel.cfg").find("Last_File_Read = KJV 2\r\n"), std::string::npos);
+  // Nor are they left behind in the data directory.
+  EXPECT_FALSE(Has(std::string(kResultsFile)));
   ResetGlobals();
   RunToPrompt("");
   EXPECT_EQ(Row(1), " Sorvel \x03 KJV \x03 Exodus");
