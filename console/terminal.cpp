@@ -180,10 +180,12 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 // The length the Linux console gives a bell whose tone's length is not known yet.
 constexpr int kDefaultBellMs = 100;
 
-// Keys that came faster than the program takes them wait in a buffer the size of the
-// PC's (15 keys); what comes while it is full is dropped, as the PC dropped it. So a
-// paste into a short prompt, or a held key against the end of a book, costs at most a
-// buffer's worth of refusals instead of one beep per byte.
+// While the program waits for a key it takes whatever comes, so a name or a reference
+// pasted (or sent by a script) in one burst arrives whole. While it pauses (a beep, a
+// message) it takes no keys, and then the waiting keys are held in a buffer the size of
+// the PC's (15 keys): what lies beyond it, or comes while it is full, is dropped, as the
+// PC dropped it. So a paste into a short prompt, or a held key against the end of a
+// book, costs at most a buffer's worth of refusals instead of one beep per byte.
 constexpr size_t kKeyBufferSize = 15;
 // How much one look at the terminal reads at most, so that a flood of input is still
 // taken in bounded steps.
@@ -267,10 +269,12 @@ class TerminalConsole : public ConsoleBackend {
     Present();
     // The bell waits for the first pause, which tells the Linux console its length.
     RingBell(std::max(ms, 1));
+    DropBeyondBuffer();
+    pausing_ = true;
     const auto until = Now() + std::chrono::milliseconds(ms);
     for (;;) {
       const auto left = until - Now();
-      if (left.count() <= 0) return;
+      if (left.count() <= 0) break;
       // Keys typed meanwhile go into the buffer, as the PC's keyboard interrupt put them.
       pollfd fds[2] = {{wakePipe[0], POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
       const int r = poll(fds, 2, static_cast<int>(left.count()));
@@ -278,6 +282,7 @@ class TerminalConsole : public ConsoleBackend {
       if (fds[0].revents & POLLIN) Resized();
       if (fds[1].revents & POLLIN) TakeWaitingInput();
     }
+    pausing_ = false;
   }
 
   bool IsMonochrome() override { return monochrome_; }
@@ -363,13 +368,23 @@ class TerminalConsole : public ConsoleBackend {
     Buffer(keys);
   }
 
-  // Keys into the bounded buffer. Ctrl-C always gets in: it is how the user stops.
+  // Keys into the buffer, which is bounded while the program pauses. Ctrl-C always gets
+  // in: it is how the user stops.
   void Buffer(const std::vector<DosKey>& keys) {
     // Keys pressed while the size notice shows are dropped: the user cannot see what
     // they would do.
     if (TooSmall()) return;
     for (const DosKey& key : keys)
-      if (keys_.size() < kKeyBufferSize || key.code == 3) keys_.push_back(key);
+      if (!pausing_ || keys_.size() < kKeyBufferSize || key.code == 3) keys_.push_back(key);
+  }
+
+  // A pause begins: of the keys still waiting, the first 15 are kept (and a Ctrl-C).
+  void DropBeyondBuffer() {
+    if (keys_.size() <= kKeyBufferSize) return;
+    const auto beyond = keys_.begin() + static_cast<std::ptrdiff_t>(kKeyBufferSize);
+    const bool stop = std::any_of(beyond, keys_.end(), [](DosKey k) { return k.code == 3; });
+    keys_.erase(beyond, keys_.end());
+    if (stop) keys_.push_back(DosKey{3, 0});
   }
 
   bool linuxConsole_;
@@ -379,6 +394,7 @@ class TerminalConsole : public ConsoleBackend {
   std::deque<DosKey> keys_;
   int cols_ = kScreenCols, rows_ = kScreenRows;
   bool noticeShown_ = false;
+  bool pausing_ = false;
   bool toneOn_ = false, bellPending_ = false;
   int toneHz_ = 0;
 };

@@ -171,9 +171,11 @@ TEST_F(KeyboardPtyTest, AThousandDownsAtTheEndOfTheBookStayInThePager) {
   for (int i = 0; i < 1000; ++i) downs += "\e[B";
   Send(downs);
   Settle();
-  // Each refused Down beeps; the keys beyond the buffer are dropped.
+  // Each refused Down beeps; the first beep's pause drops the keys beyond the buffer.
+  // The keys may come in a few waves, and a slot freed while a wave is still arriving
+  // takes one more key.
   EXPECT_GE(BellsSince(from), 1u);
-  EXPECT_LE(BellsSince(from), kBufferedKeys);
+  EXPECT_LE(BellsSince(from), 2 * kBufferedKeys);
   // No Down was split into an Esc (the book picker) and letters.
   EXPECT_EQ(output_.find("Enter=Load", from), std::string::npos);
   EXPECT_FALSE(fs::exists(dir_ / "1.csg"));
@@ -195,6 +197,19 @@ TEST_F(KeyboardPtyTest, APasteIntoTheExportPromptCostsAtMostABuffersWorthOfBeeps
   EXPECT_LE(BellsSince(from), 2 * kBufferedKeys);
   Send("\e");  // Esc leaves the prompt at once
   Settle();
+  ExpectAnswersInThePager();
+}
+
+TEST_F(KeyboardPtyTest, KeysSentInOneBurstWhileTheProgramWaitsArriveWhole) {
+  Start("xterm");
+  // More keys than the buffer holds, none of them refused: W, a 26-character name (the
+  // field takes 30) and Enter, as a script (or a paste) sends them, all at once.
+  const std::string name = "longer-than-the-buffer.txt";
+  ASSERT_GT(name.size(), kBufferedKeys);
+  Send("W" + name + "\r");
+  Settle();
+  // The export writes the DOS name in capitals.
+  EXPECT_TRUE(fs::exists(dir_ / "LONGER-THAN-THE-BUFFER.TXT")) << "the name lost keys";
   ExpectAnswersInThePager();
 }
 
