@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <vector>
 
 #include "console/ansi_output.h"
@@ -187,6 +188,15 @@ constexpr int kDefaultBellMs = 100;
 // PC dropped it. So a paste into a short prompt, or a held key against the end of a
 // book, costs at most a buffer's worth of refusals instead of one beep per byte.
 constexpr size_t kKeyBufferSize = 15;
+// How many keys the buffer takes while the program waits for one: all that come.
+constexpr size_t kNoLimit = std::numeric_limits<size_t>::max();
+
+// Ctrl-C as a byte (the line discipline normally makes it a signal): how the user stops,
+// so it always finds room.
+bool IsCtrlC(DosKey key) {
+  return key.code == 3;
+}
+
 // How much one look at the terminal reads at most, so that a flood of input is still
 // taken in bounded steps.
 constexpr size_t kReadAtMost = 1 << 16;
@@ -240,8 +250,7 @@ class TerminalConsole : public ConsoleBackend {
       if (!keys_.empty()) {
         const DosKey key = keys_.front();
         keys_.pop_front();
-        // Ctrl-C as a byte (the line discipline normally makes it a signal).
-        if (key.code == 3) throw ProgramEnd{255};
+        if (IsCtrlC(key)) throw ProgramEnd{255};
         return key;
       }
       WaitForInput();
@@ -270,19 +279,17 @@ class TerminalConsole : public ConsoleBackend {
     // The bell waits for the first pause, which tells the Linux console its length.
     RingBell(std::max(ms, 1));
     DropBeyondBuffer();
-    pausing_ = true;
     const auto until = Now() + std::chrono::milliseconds(ms);
     for (;;) {
       const auto left = until - Now();
-      if (left.count() <= 0) break;
+      if (left.count() <= 0) return;
       // Keys typed meanwhile go into the buffer, as the PC's keyboard interrupt put them.
       pollfd fds[2] = {{wakePipe[0], POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
       const int r = poll(fds, 2, static_cast<int>(left.count()));
       if (r <= 0) continue;
       if (fds[0].revents & POLLIN) Resized();
-      if (fds[1].revents & POLLIN) TakeWaitingInput();
+      if (fds[1].revents & POLLIN) TakeWaitingInput(kKeyBufferSize);
     }
-    pausing_ = false;
   }
 
   bool IsMonochrome() override { return monochrome_; }
@@ -335,19 +342,19 @@ class TerminalConsole : public ConsoleBackend {
     if (r < 0) return;  // EINTR: look again
     if (fds[1].revents & POLLIN) Resized();
     if (fds[0].revents & POLLIN) {
-      TakeWaitingInput();
+      TakeWaitingInput(kNoLimit);
     } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
       throw ProgramEnd{255};
     }
     // Held bytes are decided alone only now that everything waiting has been read.
     std::vector<DosKey> keys;
     decoder_.Expire(Now(), keys);
-    Buffer(keys);
+    Buffer(keys, kNoLimit);
   }
 
   // Reads everything the terminal holds (up to kReadAtMost), then decodes it in one go,
   // so that a read boundary never splits a key's sequence or character.
-  void TakeWaitingInput() {
+  void TakeWaitingInput(size_t limit) {
     std::string bytes;
     char buf[4096];
     while (bytes.size() < kReadAtMost) {
@@ -365,24 +372,23 @@ class TerminalConsole : public ConsoleBackend {
     }
     std::vector<DosKey> keys;
     decoder_.Feed(bytes, Now(), keys);
-    Buffer(keys);
+    Buffer(keys, limit);
   }
 
-  // Keys into the buffer, which is bounded while the program pauses. Ctrl-C always gets
-  // in: it is how the user stops.
-  void Buffer(const std::vector<DosKey>& keys) {
+  // Keys into the buffer while it holds fewer than `limit` (Ctrl-C always gets in).
+  void Buffer(const std::vector<DosKey>& keys, size_t limit) {
     // Keys pressed while the size notice shows are dropped: the user cannot see what
     // they would do.
     if (TooSmall()) return;
     for (const DosKey& key : keys)
-      if (!pausing_ || keys_.size() < kKeyBufferSize || key.code == 3) keys_.push_back(key);
+      if (keys_.size() < limit || IsCtrlC(key)) keys_.push_back(key);
   }
 
   // A pause begins: of the keys still waiting, the first 15 are kept (and a Ctrl-C).
   void DropBeyondBuffer() {
     if (keys_.size() <= kKeyBufferSize) return;
     const auto beyond = keys_.begin() + static_cast<std::ptrdiff_t>(kKeyBufferSize);
-    const bool stop = std::any_of(beyond, keys_.end(), [](DosKey k) { return k.code == 3; });
+    const bool stop = std::any_of(beyond, keys_.end(), IsCtrlC);
     keys_.erase(beyond, keys_.end());
     if (stop) keys_.push_back(DosKey{3, 0});
   }
@@ -394,7 +400,6 @@ class TerminalConsole : public ConsoleBackend {
   std::deque<DosKey> keys_;
   int cols_ = kScreenCols, rows_ = kScreenRows;
   bool noticeShown_ = false;
-  bool pausing_ = false;
   bool toneOn_ = false, bellPending_ = false;
   int toneHz_ = 0;
 };
