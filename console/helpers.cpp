@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "console/console.h"
-#include "shell/globals.h"
 
 std::string RepeatChar(int n, char ch) {
   return n > 0 ? std::string(n, ch) : std::string();
@@ -111,11 +110,11 @@ void EditBeep() {
   StopTone();
 }
 
-void ShowBlinking(int row, std::string_view text) {
+void ShowBlinking(int row, std::string_view text, int normalColour) {
   MoveCursor(1, row);
-  SetForeground(NormalColor + 128);
+  SetForeground(normalColour + 128);
   WriteText(CenterText(text, kScreenCols));
-  SetForeground(NormalColor);
+  SetForeground(normalColour);
 }
 
 void GiveWarning() {
@@ -156,12 +155,12 @@ void WriteCentredRow(int row, std::string_view text, int width) {
   ClearToEndOfLine();
 }
 
-void SetNormalColours() {
-  SetForeground(NormalColor);
+void SetNormalColours(int normalColour) {
+  SetForeground(normalColour);
   SetBackground(0);
 }
 
-void SetReverseColours() {
+void SetReverseColours(int normalColour) {
   SetForeground(0);
-  SetBackground(NormalColor);
+  SetBackground(normalColour);
 }

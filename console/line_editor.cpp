@@ -9,7 +9,6 @@
 #include "console/console.h"
 #include "console/helpers.h"
 #include "console/key_table.h"
-#include "shell/globals.h"
 
 namespace {
 
@@ -18,6 +17,7 @@ namespace {
 // cell just right of the field (width + 1).
 struct Edit {
   std::string& text;
+  bool& insertMode;
   int width;
   int pos;
   bool first;  // nothing has acted yet: the default is still shown as it came
@@ -83,8 +83,8 @@ void RemoveAt(Edit& e, int pos) {
   e.text.push_back(' ');
 }
 
-void ShowModeCursor() {
-  if (InsertMode)
+void ShowModeCursor(const Edit& e) {
+  if (e.insertMode)
     BlockCursor();
   else
     NormalCursor();
@@ -115,9 +115,9 @@ void KeepDefault(Edit& e) {
   e.first = false;
 }
 
-void InsKey(Edit&) {
-  InsertMode = !InsertMode;
-  ShowModeCursor();
+void InsKey(Edit& e) {
+  e.insertMode = !e.insertMode;
+  ShowModeCursor(e);
 }
 
 void DelKey(Edit& e) {
@@ -127,7 +127,7 @@ void DelKey(Edit& e) {
 
 void BackspaceKey(Edit& e) {
   --e.pos;
-  if (InsertMode)
+  if (e.insertMode)
     RemoveAt(e, e.pos);
   else
     e.text[e.pos - 1] = ' ';
@@ -150,7 +150,7 @@ void TextKey(Edit& e) {
     e.first = false;
   }
   const char ch = static_cast<char>(e.key.code);
-  if (InsertMode) {
+  if (e.insertMode) {
     e.text.insert(e.text.begin() + (e.pos - 1), ch);
     e.text.pop_back();
   } else {
@@ -168,13 +168,13 @@ void ShowField(int x, int y, const std::string& text) {
 
 }  // namespace
 
-void EditLine(int x, int y, int width, std::string& text) {
+EditEnd EditLine(int x, int y, int width, std::string& text, bool& insertMode, int& lastKey) {
   width = std::max(width, 0);
   // Callers never pass a default longer than the field; should one come, the part that
   // fits is kept, which is what the user sees of it.
   if (static_cast<int>(text.size()) > width) text.resize(static_cast<size_t>(width));
-  Edit e{text, width, static_cast<int>(text.size()) + 1, true, false, Key{}};
-  ShowModeCursor();
+  Edit e{text, insertMode, width, static_cast<int>(text.size()) + 1, true, false, Key{}};
+  ShowModeCursor(e);
   text.resize(static_cast<size_t>(width), ' ');
 
   while (!e.done) {
@@ -186,5 +186,6 @@ void EditLine(int x, int y, int width, std::string& text) {
 
   HideCursor();
   text = TrimRight(text);
-  LastEditKey = e.key.code;
+  lastKey = e.key.code;
+  return e.key.code == 27 ? EditEnd::kEsc : EditEnd::kEnter;
 }

@@ -151,7 +151,7 @@ void PageDown(Menu&) {
 void HelpKey(Menu&) {
   ShowHelpFile(kHelpFile);
   SetWindow(1, 1, kScreenCols, kScreenRows);
-  SetNormalColours();
+  SetNormalColours(NormalColor);
   ClearWindow();
 }
 
@@ -220,7 +220,7 @@ void LoadGuideList() {
 }
 
 void DrawGuideList() {
-  SetNormalColours();
+  SetNormalColours(NormalColor);
   ClearRow(2);
   ClearRow(3);
   DrawBox(17, 2, 64, 14);
@@ -243,7 +243,7 @@ void DrawGuideList() {
       continue;
     }
     if (i == CurrentGuide) {
-      SetReverseColours();
+      SetReverseColours(NormalColor);
     }
     const std::string number = IntToText(i);
     const std::string& title = GuideTable[i];
@@ -255,7 +255,7 @@ void DrawGuideList() {
     row += RepeatChar(kTitleWidth - static_cast<int>(title.size()), ' ');
     row.push_back(' ');
     WriteText(row);
-    SetNormalColours();
+    SetNormalColours(NormalColor);
   }
 
   const std::string arrows = {static_cast<char>(24), static_cast<char>(25)};
@@ -268,7 +268,7 @@ void DrawGuideList() {
 void StudyGuideMenu() {
   Menu menu{KeepLine(PageTop), false};
   SetWindow(1, 1, kScreenCols, kScreenRows);
-  SetNormalColours();
+  SetNormalColours(NormalColor);
   HideCursor();
   ClearWindow();
   // Another run may have left an add or remove unfinished since this one read the list.

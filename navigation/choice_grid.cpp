@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "console/helpers.h"
+#include "shell/globals.h"
 #include "shell/startup.h"
 
 namespace {
@@ -97,16 +98,16 @@ void DrawChoiceGrid(ChoiceGrid& grid) {
       const bool isChoice = k >= 1 && k <= n;
       MoveCursor(grid.left + grid.step * c, r + 1);
       if (isChoice && k == s) {
-        SetReverseColours();
+        SetReverseColours(NormalColor);
       } else {
-        SetNormalColours();
+        SetNormalColours(NormalColor);
       }
       const std::string text = isChoice ? grid.choice(k) : std::string();
       WriteText(" " + text +
                 RepeatChar(std::max(0, grid.textWidth - static_cast<int>(text.size())), ' '));
     }
   }
-  SetNormalColours();
+  SetNormalColours(NormalColor);
 }
 
 bool MoveInChoiceGrid(ChoiceGrid& grid, Key key) {

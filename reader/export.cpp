@@ -77,7 +77,7 @@ int CopyDocument(TextFile& document, TextFile& target, bool formFeed) {
 void ExportDocument() {
   DrawExportBox();
   std::string target;
-  EditLine(15, 8, kFieldWidth, target);
+  EditLine(15, 8, kFieldWidth, target, InsertMode, LastEditKey);
   target = UpperText(target);
   // Esc leaves the field empty too. CON would write over the screen itself.
   if (target.empty() || target == "CON") return;

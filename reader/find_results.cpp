@@ -87,19 +87,19 @@ int WriteResults(std::string_view text, const std::vector<FoundVerse>& found) {
 
 void DrawPrompt() {
   SetWindow(1, 1, kScreenCols, kScreenRows);
-  SetReverseColours();
+  SetReverseColours(NormalColor);
   MoveCursor(1, kScreenRows);
   WriteText(RepeatChar(kBarWidth, ' '));
   MoveCursor(2, kScreenRows);
   WriteText("Find:");
   MoveCursor(kFieldColumn + kFieldWidth + 1, kScreenRows);
   WriteText("Enter=Find, Esc=Back");
-  SetNormalColours();
+  SetNormalColours(NormalColor);
 }
 
 void TellOnBottomRow(std::string_view message) {
   SetWindow(1, 1, kScreenCols, kScreenRows);
-  ShowBlinking(kScreenRows, message);
+  ShowBlinking(kScreenRows, message, NormalColor);
   ClearToEndOfLine();
   ErrorBeep();
   Pause(kNotFoundMs);
@@ -138,8 +138,9 @@ void FindWords() {
   LineNode* const shown = PageTop;
   DrawPrompt();
   std::string text = LastSearch;
-  EditLine(kFieldColumn, kScreenRows, kFieldWidth, text);
+  const EditEnd end =
+      EditLine(kFieldColumn, kScreenRows, kFieldWidth, text, InsertMode, LastEditKey);
   PageStart = shown;
-  if (LastEditKey == 27 || text.empty()) return;
+  if (end == EditEnd::kEsc || text.empty()) return;
   ShowSearchResults(text);
 }

@@ -85,7 +85,7 @@ void FreeSaved(const DocumentState& s) {
 // The key bar's row becomes the question; returns what was typed (empty for Esc).
 std::string AskForReference() {
   SetWindow(1, 1, kScreenCols, kScreenRows);
-  SetReverseColours();
+  SetReverseColours(NormalColor);
   MoveCursor(1, kScreenRows);
   WriteText(RepeatChar(kBarWidth, ' '));
   MoveCursor(2, kScreenRows);
@@ -93,15 +93,15 @@ std::string AskForReference() {
   const int field = 2 + static_cast<int>(kPrompt.size());
   MoveCursor(field + kFieldWidth + 2, kScreenRows);
   WriteText(kHint);
-  SetNormalColours();
+  SetNormalColours(NormalColor);
   std::string answer = TopRowReference();
-  EditLine(field, kScreenRows, kFieldWidth, answer);
-  return LastEditKey == 27 ? std::string() : answer;
+  const EditEnd end = EditLine(field, kScreenRows, kFieldWidth, answer, InsertMode, LastEditKey);
+  return end == EditEnd::kEsc ? std::string() : answer;
 }
 
 void RefuseReference() {
   ClearRow(kScreenRows);
-  ShowBlinking(kScreenRows, kNoSuchReference);
+  ShowBlinking(kScreenRows, kNoSuchReference, NormalColor);
   ErrorBeep();
   Pause(kMessageMs);
 }

@@ -174,7 +174,7 @@ void FindKey(Pager&) {
 void DrawPagerFrame() {
   SetWindow(1, 1, kScreenCols, kScreenRows);
   ClearWindow();
-  SetReverseColours();
+  SetReverseColours(NormalColor);
   MoveCursor(1, 1);
   WriteText(RepeatChar(kBarWidth, ' '));
   MoveCursor(2, 1);
@@ -183,7 +183,7 @@ void DrawPagerFrame() {
   WriteText(RepeatChar(kBarWidth, ' '));
   MoveCursor(2, kScreenRows);
   WriteText("\x18\x19 PgUp/Down, Home/End, Esc=Books, I=Index, S=Study, W=Write, Alt-X Exit");
-  SetNormalColours();
+  SetNormalColours(NormalColor);
   SetWindow(1, 2, kScreenCols, kScreenRows - 1);
 }
 

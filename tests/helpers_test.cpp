@@ -212,7 +212,7 @@ TEST_F(HelpersTest, ShowBlinkingCentresInEightyColumnsAndRestoresTheColour) {
   SetForeground(NormalColor);
   MoveCursor(1, 20);
   WriteText(std::string(80, '#'));
-  ShowBlinking(20, "HELLO");
+  ShowBlinking(20, "HELLO", NormalColor);
   // 37 blanks, then the text; the rest of the row is left as it was.
   EXPECT_EQ(con->Row(20), std::string(37, ' ') + "HELLO" + std::string(38, '#'));
   EXPECT_EQ(con->AttrAt(38, 20), 0x9B);
