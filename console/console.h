@@ -60,10 +60,17 @@ struct ScreenModel {
 // The model itself, readable by backends and tests.
 extern ScreenModel Screen;
 
-// Thrown to unwind to main when the run ends: ShutDown (code 0), an I/O error stop (the
+// Thrown to unwind to main when the run ends: Alt-X (code 0), an I/O error stop (the
 // error number), Ctrl-Break (255). Nothing catches it on the way.
 struct ProgramEnd {
   int code;
+};
+
+// Alt-X from any screen: the run is to end normally. It unwinds to the program's top,
+// which runs the shutdown there (title screen, compiled guides removed, configuration
+// saved); as a ProgramEnd it carries the exit code the run will have.
+struct ShutDownRequest : ProgramEnd {
+  ShutDownRequest() : ProgramEnd{0} {}
 };
 
 // A DOS key: code 0 with a scan code for extended keys, else the character code.

@@ -18,7 +18,6 @@
 #include "reader/document.h"
 #include "reader/help_viewer.h"
 #include "shell/globals.h"
-#include "shell/startup.h"
 
 namespace {
 
@@ -156,7 +155,7 @@ void HelpKey(Menu&) {
 }
 
 void ExitKey(Menu&) {
-  ShutDown();
+  throw ShutDownRequest{};
 }
 
 // Enter: compile the guide unless its compiled document is there already, and open that

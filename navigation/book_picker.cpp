@@ -10,7 +10,6 @@
 #include "navigation/book_typing.h"
 #include "navigation/choice_grid.h"
 #include "shell/globals.h"
-#include "shell/startup.h"
 
 namespace {
 

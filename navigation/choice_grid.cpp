@@ -9,7 +9,6 @@
 #include "console/console.h"
 #include "console/helpers.h"
 #include "shell/globals.h"
-#include "shell/startup.h"
 
 namespace {
 
@@ -133,7 +132,7 @@ void LeaveKey(GridPicker& picker) {
 }
 
 void ExitKey(GridPicker&) {
-  ShutDown();
+  throw ShutDownRequest{};
 }
 
 void MoveKey(GridPicker& picker) {

@@ -14,7 +14,6 @@
 #include "navigation/index_search.h"
 #include "reader/document.h"
 #include "shell/globals.h"
-#include "shell/startup.h"
 
 namespace {
 

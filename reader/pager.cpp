@@ -13,7 +13,6 @@
 #include "reader/find_results.h"
 #include "reader/goto.h"
 #include "shell/globals.h"
-#include "shell/startup.h"
 
 namespace {
 
@@ -125,7 +124,7 @@ void DownKey(Pager&) {
 }
 
 void ExitKey(Pager&) {
-  ShutDown();
+  throw ShutDownRequest{};
 }
 
 void EscKey(Pager& pager) {
