@@ -79,10 +79,13 @@ TEST_F(FindResultsTest, LivingWaterOpensTheResultsDocument) {
   EXPECT_EQ(CurrentBook, 0);
 }
 
-TEST_F(FindResultsTest, TheResultsFileHoldsTheVersesAsTheBookFilesDo) {
+TEST_F(FindResultsTest, TheResultsHoldTheVersesAsTheBookFilesDoInMemoryOnly) {
   RunToPrompt("Fwater<Enter>");
   const std::string heading = "     [Sorvel Find: water -- 3 verses found]";
-  EXPECT_EQ(Get(std::string(kResultsFile)),
+  // Nothing goes to the disk, where another run in the same directory would meet it.
+  EXPECT_FALSE(Has(std::string(kResultsFile)));
+  ASSERT_NE(HeldText(kResultsFile), nullptr);
+  EXPECT_EQ(*HeldText(kResultsFile),
             DosLines({heading, "     TOP OF FILE", " \xFF",
                       "\x1fJER 2:13 For my people have committed two evils; they have forsaken "
                       "me the fountain of living waters, and hewed them out cisterns, broken "
@@ -147,19 +150,14 @@ TEST_F(FindResultsTest, NothingFoundBlinksBeepsAndBringsThePageBack) {
   EXPECT_FALSE(Has(std::string(kResultsFile)));
 }
 
-TEST_F(FindResultsTest, AResultsFileThatCannotBeWrittenIsToldAndThePageStays) {
-  // A directory in the results file's place: it cannot be created as a file.
+TEST_F(FindResultsTest, WhateverStandsUnderTheResultsNameOnTheDiskIsLeftAlone) {
+  // A directory in the results' place, which no file could be written over.
   std::filesystem::create_directory(Path(std::string(kResultsFile)));
   RunToPrompt("Fwater<Enter>");
-  ASSERT_FALSE(watch->pausedRow25.empty());
-  const std::string told = TrimRight(watch->pausedRow25.back());
-  EXPECT_NE(told.find("*** "), std::string::npos) << told;
-  EXPECT_EQ(told.find("NOT FOUND"), std::string::npos) << told;
-  EXPECT_EQ(con->ErrorBeeps(), 1);
-  EXPECT_EQ(Row(1), " Sorvel \x03 KJV \x03 Genesis");
+  EXPECT_EQ(con->ErrorBeeps(), 0);
+  EXPECT_EQ(Row(1), " Sorvel \x03 KJV \x03 Find: water");
   EXPECT_TRUE(std::filesystem::is_directory(Path(std::string(kResultsFile))));
-  // Nothing was found to keep.
-  EXPECT_TRUE(LastFoundRefs.empty());
+  EXPECT_FALSE(LastFoundRefs.empty());
 }
 
 TEST_F(FindResultsTest, TextsThatAskForNothingFindNothing) {
@@ -244,15 +242,16 @@ TEST_F(FindResultsTest, ALeftoverResultsFileIsNeverRead) {
       DosLines({"     [Sorvel Find: old -- 1 verse found]", "\x1fJUNK 1:1 left over"}));
   RunToPrompt("");
   EXPECT_EQ(Row(1), " Sorvel \x03 KJV \x03 Genesis");
-  // A search that finds nothing leaves it alone; one that finds verses replaces it.
+  // A search that finds nothing shows no results; one that finds verses shows its own.
   ResetGlobals();
   RunToPrompt("Fzebra<Enter>");
   EXPECT_EQ(Row(1), " Sorvel \x03 KJV \x03 Genesis");
-  EXPECT_NE(Get(std::string(kResultsFile)).find("JUNK"), std::string::npos);
   ResetGlobals();
   RunToPrompt("Fsamaria<Enter>");
+  EXPECT_EQ(Row(3), "    TOP OF FILE");
   EXPECT_EQ(Row(5), "JOH 4:9 Then saith the woman of Samaria unto him,");
-  EXPECT_EQ(Get(std::string(kResultsFile)).find("JUNK"), std::string::npos);
+  EXPECT_EQ(Row(6), "\xFF");
+  EXPECT_NE(Get(std::string(kResultsFile)).find("JUNK"), std::string::npos);
 }
 
 TEST_F(FindResultsTest, EscFromTheResultsGoesToTheBookPickerAndABookLoads) {
