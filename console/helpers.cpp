@@ -3,6 +3,7 @@
 // guide dialogues' blinking message and warning.
 #include "console/helpers.h"
 
+#include <chrono>
 #include <cstdint>
 
 #include "console/console.h"
@@ -94,19 +95,21 @@ void DrawBox(int x1, int y1, int x2, int y2) {
   PutChar(x2, y2, 217);
 }
 
+using namespace std::chrono_literals;
+
 void ErrorBeep() {
   StartTone(1000);
-  Pause(100);
+  Pause(100ms);
   StartTone(700);
-  Pause(50);
+  Pause(50ms);
   StopTone();
 }
 
 void EditBeep() {
   StartTone(1200);
-  Pause(50);
+  Pause(50ms);
   StartTone(1000);
-  Pause(50);
+  Pause(50ms);
   StopTone();
 }
 
@@ -119,7 +122,7 @@ void ShowBlinking(int row, std::string_view text, int normalColour) {
 
 void GiveWarning() {
   ErrorBeep();
-  Pause(5000);
+  Pause(5s);
   ErrorBeep();
 }
 

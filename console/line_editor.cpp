@@ -35,18 +35,18 @@ KeyRow<Edit>::Action HomeKey, LeftKey, RightKey, EndKey, KeepDefault, InsKey, De
 // (7, 9 to 12, 14 to 26, 28) sound the edit beep and change nothing.
 // clang-format off
 constexpr KeyRow<Edit> kEditKeys[] = {
-    {Extended(scan::kHome),  NotAtStart,       HomeKey},
-    {Extended(scan::kLeft),  NotAtStart,       LeftKey},
-    {Extended(scan::kRight), InField,          RightKey},
-    {Extended(scan::kEnd),   NotAtEndOfText,   EndKey},
-    {Extended(scan::kEnd),   DefaultUntouched, KeepDefault},  // no move, no beep
-    {Extended(scan::kIns),   Always<Edit>,     InsKey},
-    {Extended(scan::kDel),   Always<Edit>,     DelKey},
-    {Plain(8),               NotAtStart,       BackspaceKey},
-    {Plain(13),              Always<Edit>,     EnterKey},
-    {Plain(27),              Always<Edit>,     EscKey},
-    {Plain(1, 6),            TextFits,         TextKey},
-    {Plain(29, 255),         TextFits,         TextKey},
+    {Extended(scan::kHome),    NotAtStart,       HomeKey},
+    {Extended(scan::kLeft),    NotAtStart,       LeftKey},
+    {Extended(scan::kRight),   InField,          RightKey},
+    {Extended(scan::kEnd),     NotAtEndOfText,   EndKey},
+    {Extended(scan::kEnd),     DefaultUntouched, KeepDefault},  // no move, no beep
+    {Extended(scan::kIns),     Always<Edit>,     InsKey},
+    {Extended(scan::kDel),     Always<Edit>,     DelKey},
+    {Plain(ascii::kBackspace), NotAtStart,       BackspaceKey},
+    {Plain(ascii::kEnter),     Always<Edit>,     EnterKey},
+    {Plain(ascii::kEsc),       Always<Edit>,     EscKey},
+    {Plain(1, 6),              TextFits,         TextKey},
+    {Plain(29, 255),           TextFits,         TextKey},
 };
 // clang-format on
 
@@ -187,5 +187,5 @@ EditEnd EditLine(int x, int y, int width, std::string& text, bool& insertMode, i
   HideCursor();
   text = TrimRight(text);
   lastKey = e.key.code;
-  return e.key.code == 27 ? EditEnd::kEsc : EditEnd::kEnter;
+  return e.key.code == ascii::kEsc ? EditEnd::kEsc : EditEnd::kEnter;
 }

@@ -58,8 +58,8 @@ constexpr KeyRow<Menu> kMenuKeys[] = {
     {Extended(scan::kPgDn), BeforeLastGuide, PageDown},     // C < N: T + 9 (at most N - 8), C = T + 8
     {Extended(scan::kF1),   Always<Menu>,    HelpKey},
     {Extended(scan::kAltX), Always<Menu>,    ExitKey},
-    {Plain(13),             GuideIsListed,   OpenGuide},
-    {Plain(27),             Always<Menu>,    LeaveMenu},
+    {Plain(ascii::kEnter),  GuideIsListed,   OpenGuide},
+    {Plain(ascii::kEsc),    Always<Menu>,    LeaveMenu},
     {Plain('A'),            Always<Menu>,    AddKey},
     {Plain('R'),            GuideIsListed,   RemoveKey},
     {Plain('W'),            GuideIsListed,   WriteKey},

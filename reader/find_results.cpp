@@ -8,6 +8,7 @@
 // is current, so the book picker loads whichever book is chosen.
 #include "reader/find_results.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ constexpr int kFieldColumn = 8;
 constexpr int kFieldWidth = 40;
 constexpr int kBarWidth = 79;
 // How long "*** NOT FOUND ***" stays before the page comes back.
-constexpr int kNotFoundMs = 1500;
+constexpr std::chrono::milliseconds kNotFoundTime{1500};
 
 // The first and last line: the search and the number of verses found. A row shows 79
 // characters (the marker column aside), so a long search loses the program's name and
@@ -98,7 +99,7 @@ void TellOnBottomRow(std::string_view message) {
   ShowBlinking(kScreenRows, message, NormalColor);
   ClearToEndOfLine();
   ErrorBeep();
-  Pause(kNotFoundMs);
+  Pause(kNotFoundTime);
 }
 
 }  // namespace

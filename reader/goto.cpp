@@ -5,6 +5,7 @@
 // it is dropped and the old document and page come back as they were.
 #include "reader/goto.h"
 
+#include <chrono>
 #include <string>
 
 #include "console/console.h"
@@ -22,7 +23,7 @@ constexpr std::string_view kPrompt = "Go to reference: ";
 constexpr std::string_view kHint = "Enter=Go, Esc=Back";
 constexpr std::string_view kNoSuchReference = "*** NO SUCH REFERENCE ***";
 // How long the refusal stays on the bottom row before the key bar comes back.
-constexpr int kMessageMs = 1500;
+constexpr std::chrono::milliseconds kMessageTime{1500};
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
@@ -103,7 +104,7 @@ void RefuseReference() {
   ClearRow(kScreenRows);
   ShowBlinking(kScreenRows, kNoSuchReference, NormalColor);
   ErrorBeep();
-  Pause(kMessageMs);
+  Pause(kMessageTime);
 }
 
 // Loads book `book` beside the document shown and finds the verse in it. On success the

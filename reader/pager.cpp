@@ -37,7 +37,7 @@ constexpr KeyRow<Pager> kPagerKeys[] = {
     {Extended(scan::kUp),   NotAtFirstLine,  UpKey},
     {Extended(scan::kDown), NotAtLastLine,   DownKey},
     {Extended(scan::kAltX), Always<Pager>,   ExitKey},
-    {Plain(27),             Always<Pager>,   EscKey},
+    {Plain(ascii::kEsc),    Always<Pager>,   EscKey},
     {Plain('I'),            Always<Pager>,   IndexKey},
     {Plain('S'),            Always<Pager>,   StudyKey},
     {Plain('W'),            Always<Pager>,   WriteKey},

@@ -25,7 +25,7 @@ class WatchingConsole : public HeadlessConsole {
   int watchedRow = 1;
   std::vector<Seen> seen;
 
-  DosKey ReadKey() override {
+  Key ReadKey() override {
     seen.push_back(Seen{Screen.curX, Screen.cursor, Row(watchedRow)});
     return HeadlessConsole::ReadKey();
   }

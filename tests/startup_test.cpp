@@ -334,7 +334,7 @@ TEST_F(StartupTest, AltXFromEveryScreenShutsDownAtTheTop) {
 // failure unwinds from inside a screen, as a failed allocation of a line would.
 class MemoryShortConsole : public HeadlessConsole {
  public:
-  DosKey ReadKey() override {
+  Key ReadKey() override {
     if (KeysLeft() == 0) throw std::bad_alloc();
     return HeadlessConsole::ReadKey();
   }
