@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "console/cp437.h"
+
 namespace {
 
 // Elements that stand between pieces of text rather than inside a run of words: their
@@ -61,24 +63,6 @@ std::string_view LastCharacter(std::string_view text) {
     if ((static_cast<unsigned char>(text[start]) & 0xC0) != 0x80) break;
   }
   return text.substr(start);
-}
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
 }
 
 // The entity at text[pos] ('&'): its decoded text and its length, or false.
