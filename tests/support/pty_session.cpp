@@ -132,19 +132,21 @@ bool PtySession::Send(std::string_view bytes, Duration limit) {
   const auto until = Clock::now() + limit;
   while (!bytes.empty()) {
     if (master_ < 0 || closed_) return false;
-    const ssize_t n = write(master_, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<size_t>(n));
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno != EAGAIN) return false;
-    // The terminal's input is full: read the program's output until it takes more.
-    if (Left(until).count() == 0) return false;
+    // What the program wrote is read first, every time: while it waits for its output
+    // to be taken, it takes no more input.
     pollfd p{master_, POLLIN | POLLOUT, 0};
-    if (poll(&p, 1, static_cast<int>(std::min(Left(until), Duration(20)).count())) > 0 &&
-        (p.revents & POLLIN))
-      (void)0;
+    const int r = poll(&p, 1, static_cast<int>(std::min(Left(until), Duration(20)).count()));
+    if (r < 0 && errno != EINTR) return false;
+    if ((p.revents & (POLLIN | POLLHUP)) && ReadSome(Duration(0)) < 0) return false;
+    if (p.revents & POLLOUT) {
+      const ssize_t n = write(master_, bytes.data(), bytes.size());
+      if (n > 0)
+        bytes.remove_prefix(static_cast<size_t>(n));
+      else if (n < 0 && errno != EINTR && errno != EAGAIN)
+        return false;
+    } else if (Left(until).count() == 0) {
+      return false;
+    }
   }
   return true;
 }
