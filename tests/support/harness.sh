@@ -7,6 +7,12 @@
 #   finish MESSAGE         ends the test: exit 1 after any failure, else MESSAGE and 0
 #   skip_without_tmux      exits 77 (skipped) when tmux is not installed
 #   absolute PATH          PATH made absolute
+#   crlf                   a filter ending each line in CR LF, as the data files are
+#   reader_test NAME SORVEL MAKE_DATA
+#                          a tmux test of the built reader: skipped without tmux, then
+#                          harness_init NAME, SORVEL made absolute, and the tests' small
+#                          data set written by MAKE_DATA (sorvel_test_data) into
+#                          DATA=$WORK/data, for the test to add its own files to
 #
 # A program in a real terminal, a private tmux server of its own at 80x25:
 #   start DIR COMMAND...   a fresh server running COMMAND in DIR; the shell around it
@@ -52,6 +58,8 @@ absolute() {
   esac
 }
 
+crlf() { sed 's/$/\r/'; }
+
 # The argument in single quotes, for a line of shell.
 quote() {
   printf "'%s'" "$(printf '%s' "$1" | sed "s/'/'\\\\''/g")"
@@ -77,6 +85,14 @@ set -g status off
 set -g default-terminal tmux-256color
 set -sg escape-time 0
 CONF
+}
+
+reader_test() {
+  skip_without_tmux
+  harness_init "$1"
+  SORVEL=$(absolute "$2")
+  DATA=$WORK/data
+  "$3" "$DATA" || { echo "FAIL: $3 wrote no data directory"; exit 1; }
 }
 
 # Each run's server goes, and its socket: a server just killed may still hold it.

@@ -9,20 +9,13 @@
 # not installed. With KEEP=1 the server and the working directory are left behind.
 set -u
 
-SORVEL=${1:?usage: find.sh path-to-sorvel path-to-sorvel_test_data}
-MAKE_DATA=${2:?usage: find.sh path-to-sorvel path-to-sorvel_test_data}
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/../support/harness.sh"
-skip_without_tmux
-SORVEL=$(absolute "$SORVEL")
+USAGE="usage: find.sh path-to-sorvel path-to-sorvel_test_data"
+reader_test find "${1:?$USAGE}" "${2:?$USAGE}"
 SCREENS=$HERE/screens
-harness_init find
 
-# The small data set, with Genesis, Jeremiah and John holding real verses.
-DATA=$WORK/data
-"$MAKE_DATA" "$DATA" || { echo "FAIL: no data directory"; exit 1; }
-crlf() { sed 's/$/\r/'; }
-
+# The small data set (DATA), with Genesis, Jeremiah and John holding real verses.
 {
   printf '\037GEN 1:1 In the beginning God created the heaven and the earth.\n'
   printf '\037GEN 1:2 And the earth was without form, and void.\n'

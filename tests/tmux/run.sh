@@ -10,20 +10,13 @@
 # look.
 set -u
 
-SORVEL=${1:?usage: run.sh path-to-sorvel path-to-sorvel_test_data}
-MAKE_DATA=${2:?usage: run.sh path-to-sorvel path-to-sorvel_test_data}
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/../support/harness.sh"
-skip_without_tmux
-SORVEL=$(absolute "$SORVEL")
+USAGE="usage: run.sh path-to-sorvel path-to-sorvel_test_data"
+reader_test tmux "${1:?$USAGE}" "${2:?$USAGE}"
 SCREENS=$HERE/screens
-harness_init tmux
 
-# ---- The small data set, with a Genesis and a Psalms of this test's own ----
-DATA=$WORK/data
-"$MAKE_DATA" "$DATA" || { echo "FAIL: no data directory"; exit 1; }
-crlf() { sed 's/$/\r/'; }
-
+# The small data set (DATA), with a Genesis and a Psalms of this test's own:
 # Genesis: chapter 1 of 31 verses and chapter 2 of 29, one line each, marker 31 first.
 {
   v=1
