@@ -45,6 +45,18 @@ TEST(PtySessionTest, TheProgramGetsItsSizeDirectoryEnvironmentAndTerminal) {
   EXPECT_NE(out.find("own-tty"), std::string::npos) << out;
 }
 
+TEST(PtySessionTest, CtrlCCanBeMadeAKey) {
+  ScratchDir dir("pty");
+  for (const bool asAKey : {false, true}) {
+    PtySession pty;
+    PtyProgram program = Shell("stty -a", dir.path());
+    program.ctrlCIsAKey = asAKey;
+    ASSERT_TRUE(pty.Start(program));
+    ASSERT_TRUE(pty.WaitForEnd(milliseconds(20000)));
+    EXPECT_EQ(pty.Output().find("intr = <undef>") != std::string::npos, asAKey) << pty.Output();
+  }
+}
+
 TEST(PtySessionTest, CurrentEnvironmentSetsAndRemoves) {
   setenv("SORVEL_PTY_TEST_A", "1", 1);
   setenv("SORVEL_PTY_TEST_B", "2", 1);

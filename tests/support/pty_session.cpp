@@ -81,6 +81,12 @@ bool PtySession::Start(const PtyProgram& program) {
   size.ws_col = static_cast<unsigned short>(program.columns);
   int slave = -1;
   if (openpty(&master_, &slave, nullptr, nullptr, &size) != 0) return false;
+  if (program.ctrlCIsAKey) {
+    termios settings{};
+    tcgetattr(slave, &settings);
+    settings.c_cc[VINTR] = _POSIX_VDISABLE;
+    tcsetattr(slave, TCSANOW, &settings);
+  }
   tcgetattr(slave, &settingsAtStart_);
   // Neither end leaks into programs started later (another session's, a benchmark's peer).
   fcntl(master_, F_SETFD, FD_CLOEXEC);
@@ -232,6 +238,33 @@ int PtySession::ExitCode() const {
 
 bool PtySession::Signal(int signal) {
   return pid_ > 0 && kill(pid_, signal) == 0;
+}
+
+bool PtySession::Pause() {
+  if (!Signal(SIGSTOP)) return false;
+  int status = 0;
+  if (waitpid(pid_, &status, WUNTRACED) != pid_ || !WIFSTOPPED(status)) return false;
+  while (ReadSome(Duration(100)) > 0) {
+  }
+  return true;
+}
+
+bool PtySession::Resume() {
+  return Signal(SIGCONT);
+}
+
+bool PtySession::WaitForInput(size_t bytes, Duration limit) {
+  if (master_ < 0) return false;
+  // The count is the program's side's: a descriptor of that side tells it.
+  const int side = slave_ >= 0 ? slave_ : open(ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (side < 0) return false;
+  const auto until = Clock::now() + limit;
+  int waiting = 0;
+  while (ioctl(side, FIONREAD, &waiting) == 0 && static_cast<size_t>(waiting) < bytes &&
+         Left(until).count() > 0)
+    usleep(5000);
+  if (side != slave_) close(side);
+  return static_cast<size_t>(waiting) >= bytes;
 }
 
 void PtySession::Stop() {

@@ -31,6 +31,9 @@ struct PtyProgram {
   // can still be read once the program has ended (see Settings). The program's end is
   // then seen only by its exit, no longer by its side of the terminal closing.
   bool holdTerminal = false;
+  // The terminal's interrupt character switched off, as `stty intr undef` does: Ctrl-C
+  // then reaches the program as a byte instead of a signal.
+  bool ctrlCIsAKey = false;
 };
 
 // This process's environment with changes made: "NAME=value" sets NAME, "NAME" alone
@@ -83,6 +86,14 @@ class PtySession {
 
   // Sends the program a signal. False when it has ended.
   bool Signal(int signal);
+  // Stops the program (SIGSTOP cannot be caught) and takes in all it wrote before, so
+  // that keys can be put on its terminal for it to find all at once when it goes on.
+  bool Pause();
+  // Lets a paused program go on.
+  bool Resume();
+  // Waits until the program's side of the terminal holds at least `bytes` bytes of input
+  // not yet read.
+  bool WaitForInput(size_t bytes, Duration limit);
   // Kills the program if it still runs and closes the terminal.
   void Stop();
 
