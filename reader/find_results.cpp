@@ -1,5 +1,5 @@
 // The word search as the reader sees it: a prompt on the pager's bottom row, and the
-// verses found written out as a document in the form of a compiled study guide (a
+// verses found made into a document in the form of a compiled study guide (a
 // heading, TOP OF FILE, the verses' lines as the book files hold them, END OF FILE) so
 // that the pager, the export and the go-to read it as they read any document.
 //
@@ -8,6 +8,7 @@
 // is current, so the book picker loads whichever book is chosen.
 #include "reader/find_results.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ constexpr int kFieldColumn = 8;
 constexpr int kFieldWidth = 40;
 constexpr int kBarWidth = 79;
 // How long "*** NOT FOUND ***" stays before the page comes back.
-constexpr int kNotFoundMs = 1500;
+constexpr std::chrono::milliseconds kNotFoundTime{1500};
 
 // The first and last line: the search and the number of verses found. A row shows 79
 // characters (the marker column aside), so a long search loses the program's name and
@@ -58,50 +59,39 @@ struct GuideLines {
   }
 };
 
-// Writes the results document: the heading, the verses' lines as found, the heading
-// again; 0 or the DOS error number of the failure.
-int WriteResults(std::string_view text, size_t count, std::string_view verses) {
-  TextFile out;
-  int code = TryCreateText(out, kResultsFile);
-  if (code != 0) return code;
+// The results document, held in memory under its own name: it lives with this run
+// only, and another Sorvel in the same directory never sees it (nor this one its). The
+// heading, the verses' lines as found (they become the document's text in place), the
+// heading again.
+void HoldResults(std::string_view text, size_t count, std::string verses) {
   const std::string heading = Heading(text, count);
-  std::string frame;
-  auto line = [&frame](std::string_view s) {
-    frame.append(s);
-    frame.append("\r\n");
-  };
-  line(heading);
-  line("     TOP OF FILE");
-  line(" \xFF");
-  code = TryWrite(out, frame);
-  if (code == 0) code = TryWrite(out, verses);
-  frame.clear();
-  line(" \xFF");
-  line("     END OF FILE");
-  line(heading);
-  if (code == 0) code = TryWrite(out, frame);
-  const int closed = TryClose(out);
-  return code != 0 ? code : closed;
+  std::string top = heading;
+  top.append("\r\n     TOP OF FILE\r\n \xFF\r\n");
+  verses.insert(0, top);
+  verses.append(" \xFF\r\n     END OF FILE\r\n");
+  verses.append(heading);
+  verses.append("\r\n");
+  HoldText(kResultsFile, std::move(verses));
 }
 
 void DrawPrompt() {
   SetWindow(1, 1, kScreenCols, kScreenRows);
-  SetReverseColours();
+  SetReverseColours(NormalColor);
   MoveCursor(1, kScreenRows);
   WriteText(RepeatChar(kBarWidth, ' '));
   MoveCursor(2, kScreenRows);
   WriteText("Find:");
   MoveCursor(kFieldColumn + kFieldWidth + 1, kScreenRows);
   WriteText("Enter=Find, Esc=Back");
-  SetNormalColours();
+  SetNormalColours(NormalColor);
 }
 
 void TellOnBottomRow(std::string_view message) {
   SetWindow(1, 1, kScreenCols, kScreenRows);
-  ShowBlinking(kScreenRows, message);
+  ShowBlinking(kScreenRows, message, NormalColor);
   ClearToEndOfLine();
   ErrorBeep();
-  Pause(kNotFoundMs);
+  Pause(kNotFoundTime);
 }
 
 }  // namespace
@@ -125,11 +115,7 @@ bool ShowSearchResults(std::string_view text) {
     TellOnBottomRow("*** NOT FOUND ***");
     return false;
   }
-  const int code = WriteResults(text, count, verses);
-  if (code != 0) {
-    TellOnBottomRow(SaveErrorMessage(code));
-    return false;
-  }
+  HoldResults(text, count, std::move(verses));
   LastFoundSearch = std::string(text);
   LastFoundRefs = std::move(guide.lines);
   // Results shown over results still stand for the document read before the first.
@@ -147,8 +133,9 @@ void FindWords() {
   LineNode* const shown = PageTop;
   DrawPrompt();
   std::string text = LastSearch;
-  EditLine(kFieldColumn, kScreenRows, kFieldWidth, text);
+  const EditEnd end =
+      EditLine(kFieldColumn, kScreenRows, kFieldWidth, text, InsertMode, LastEditKey);
   PageStart = shown;
-  if (LastEditKey == 27 || text.empty()) return;
+  if (end == EditEnd::kEsc || text.empty()) return;
   ShowSearchResults(text);
 }

@@ -5,6 +5,7 @@
 // it is dropped and the old document and page come back as they were.
 #include "reader/goto.h"
 
+#include <chrono>
 #include <string>
 
 #include "console/console.h"
@@ -23,7 +24,7 @@ constexpr std::string_view kPrompt = "Go to reference: ";
 constexpr std::string_view kHint = "Enter=Go, Esc=Back";
 constexpr std::string_view kNoSuchReference = "*** NO SUCH REFERENCE ***";
 // How long the refusal stays on the bottom row before the key bar comes back.
-constexpr int kMessageMs = 1500;
+constexpr std::chrono::milliseconds kMessageTime{1500};
 
 // A document line that carries no verse text: a heading or separator of a compiled
 // guide, its frame lines, or an empty padding line. A verse's continuation lines start
@@ -73,7 +74,7 @@ void FreeSaved(const DocumentState& s) {
 // The key bar's row becomes the question; returns what was typed (empty for Esc).
 std::string AskForReference() {
   SetWindow(1, 1, kScreenCols, kScreenRows);
-  SetReverseColours();
+  SetReverseColours(NormalColor);
   MoveCursor(1, kScreenRows);
   WriteText(RepeatChar(kBarWidth, ' '));
   MoveCursor(2, kScreenRows);
@@ -81,17 +82,17 @@ std::string AskForReference() {
   const int field = 2 + static_cast<int>(kPrompt.size());
   MoveCursor(field + kFieldWidth + 2, kScreenRows);
   WriteText(kHint);
-  SetNormalColours();
+  SetNormalColours(NormalColor);
   std::string answer = TopRowReference();
-  EditLine(field, kScreenRows, kFieldWidth, answer);
-  return LastEditKey == 27 ? std::string() : answer;
+  const EditEnd end = EditLine(field, kScreenRows, kFieldWidth, answer, InsertMode, LastEditKey);
+  return end == EditEnd::kEsc ? std::string() : answer;
 }
 
 void RefuseReference() {
   ClearRow(kScreenRows);
-  ShowBlinking(kScreenRows, kNoSuchReference);
+  ShowBlinking(kScreenRows, kNoSuchReference, NormalColor);
   ErrorBeep();
-  Pause(kMessageMs);
+  Pause(kMessageTime);
 }
 
 // Loads book `book` beside the document shown and finds the verse in it. On success the
