@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "navigation/word_search.h"
+#include "navigation/search_query.h"
 #include "shell/globals.h"
 
 inline constexpr const char* kWordIndexFile = "sorvel.wdx";

@@ -8,28 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "navigation/search_query.h"
 #include "text/book_text.h"
-#include "text/reference.h"
-
-// One word of a search, lower case; a prefix matches every word that begins with it.
-struct SearchWord {
-  std::string text;
-  bool prefix = false;
-};
-
-// What must (or, excluded, must not) occur in a verse: one word, or a run of words that
-// must stand in the verse one after another (a quoted phrase).
-struct SearchTerm {
-  std::vector<SearchWord> words;
-  bool excluded = false;
-};
-
-struct SearchQuery {
-  std::vector<SearchTerm> terms;
-  // The part of the Bible searched, both ends included.
-  VersePlace first{1, 0, 0};
-  VersePlace last{66, 9999, 9999};
-};
 
 // Reads a search text: words, "quoted phrases", word* prefixes, -excluded words or
 // phrases, and an optional "in REF" or "in REF-REF" at the end. False when the text

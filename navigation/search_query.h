@@ -1,0 +1,28 @@
+// What a word search asks for: the words and phrases that must or must not stand in a
+// verse, and the part of the Bible it covers, from one verse's place to another's.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "text/reference.h"
+
+// One word of a search, lower case; a prefix matches every word that begins with it.
+struct SearchWord {
+  std::string text;
+  bool prefix = false;
+};
+
+// What must (or, excluded, must not) occur in a verse: one word, or a run of words that
+// must stand in the verse one after another (a quoted phrase).
+struct SearchTerm {
+  std::vector<SearchWord> words;
+  bool excluded = false;
+};
+
+struct SearchQuery {
+  std::vector<SearchTerm> terms;
+  // The part of the Bible searched, both ends included.
+  VersePlace first{1, 0, 0};
+  VersePlace last{66, 9999, 9999};
+};
