@@ -14,6 +14,7 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/file_services.h"
+#include "console/locale_charset.h"
 #include "navigation/book_picker.h"
 #include "shell/globals.h"
 #include "text/book_text.h"
@@ -25,17 +26,6 @@ namespace {
 const char kUsage[] =
     "Usage: sorvel [REFERENCE... | --find [--count] WORDS...]\n"
     "  (for example: sorvel John 3:16 ps23, or sorvel --find living water)\n";
-
-// Appends a text of CP437 as UTF-8.
-void AppendUtf8(std::string_view cp437, std::string& out) {
-  for (char c : cp437) {
-    const auto code = static_cast<uint8_t>(c);
-    if (code >= 32 && code < 127)
-      out += c;
-    else
-      AppendCp437Utf8(out, code);
-  }
-}
 
 // No reference is written in more arguments than this, however the shell splits it
 // ("1" "Cor" "13" ":" "4" "-" "7" is seven), so the grouping looks no further ahead.
@@ -92,11 +82,14 @@ int PrintVerses(const std::vector<std::string>& args, std::FILE* out, std::FILE*
       return kUsageError;
     }
   }
+  std::vector<std::string> typed;
+  for (const std::string& arg : args) typed.push_back(TypedArgument(arg));
   std::vector<BibleRef> refs;
   std::vector<std::string> texts;
   std::string bad;
-  if (args.empty() || !GroupReferences(args, refs, texts, bad)) {
-    if (!args.empty()) std::fprintf(err, "sorvel: '%s' is not a Bible reference\n", bad.c_str());
+  if (args.empty() || !GroupReferences(typed, refs, texts, bad)) {
+    if (!args.empty())
+      std::fprintf(err, "sorvel: '%s' is not a Bible reference\n", Cp437ToUtf8(bad).c_str());
     std::fputs(kUsage, err);
     return kUsageError;
   }
@@ -123,7 +116,7 @@ int PrintVerses(const std::vector<std::string>& args, std::FILE* out, std::FILE*
       printed.clear();
       if (!verses.empty()) continue;
       std::fflush(out);
-      std::fprintf(err, "sorvel: %s: no such verse here\n", texts[i].c_str());
+      std::fprintf(err, "sorvel: %s: no such verse here\n", Cp437ToUtf8(texts[i]).c_str());
       code = kNamedNothing;
     }
   } catch (const ProgramEnd&) {
@@ -136,6 +129,22 @@ int PrintVerses(const std::vector<std::string>& args, std::FILE* out, std::FILE*
     return kNamedNothing;
   }
   return code;
+}
+
+std::string TypedArgument(const std::string& arg) {
+  return TypedText(arg, CharsetFromLocale());
+}
+
+std::string Cp437ToUtf8(const std::string& cp437) {
+  std::string out;
+  for (char c : cp437) {
+    const auto code = static_cast<uint8_t>(c);
+    if (code >= 32 && code < 127)
+      out += c;
+    else
+      AppendCp437Utf8(out, code);
+  }
+  return out;
 }
 
 void AppendPrintedVerse(const BookText& book, size_t verse, std::string& out) {
@@ -157,7 +166,7 @@ void AppendPrintedVerse(const BookText& book, size_t verse, std::string& out) {
   if (!std::all_of(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(), plain)) {
     const std::string line = out.substr(from);
     out.resize(from);
-    AppendUtf8(line, out);
+    out += Cp437ToUtf8(line);
   }
   out += '\n';
 }
