@@ -267,6 +267,7 @@ std::optional<VerseId> ParseModuleVerseKey(std::string_view key) {
 }
 
 fs::path FindModuleConf(const fs::path& swordRoot, std::string_view module) {
+  // Built in steps: GCC 12 warns falsely about "[" + std::string at -O2.
   std::string wanted = "[";
   wanted += Lower(module);
   wanted += ']';

@@ -5,23 +5,12 @@
 
 namespace {
 
-// The code point at text[pos] and its length in bytes (a stray byte stands for itself).
+// The code point at text[pos] and its length in bytes (a broken character stands for
+// its first byte, which is no letter).
 char32_t Decode(std::string_view text, size_t pos, size_t& length) {
-  const auto lead = static_cast<unsigned char>(text[pos]);
-  size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  if (lead < 0xC0) n = 1;
-  if (pos + n > text.size()) n = 1;
-  char32_t cp = n == 1 ? lead : n == 2 ? lead & 0x1F : n == 3 ? lead & 0x0F : lead & 0x07;
-  for (size_t i = 1; i < n; ++i) {
-    const auto c = static_cast<unsigned char>(text[pos + i]);
-    if ((c & 0xC0) != 0x80) {
-      length = 1;
-      return lead;
-    }
-    cp = (cp << 6) | (c & 0x3F);
-  }
-  length = n;
-  return cp;
+  const Utf8Char c = ReadUtf8Char(text.substr(pos));
+  length = c.length;
+  return c.valid ? c.codePoint : static_cast<unsigned char>(text[pos]);
 }
 
 bool IsLetter(char32_t c) {
