@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "data/builder/books.h"
-#include "data/builder/verse_map.h"
+#include "text/verse_map.h"
 
 namespace fs = std::filesystem;
 
@@ -78,9 +78,8 @@ TEST_P(TranslationData, BookFilesPairWithTheKjvsAndTheMapTellsTheVersesWithoutTe
     size_t filled = 0;
     for (const std::string& ref : other.order) {
       const size_t blank = ref.find(' '), colon = ref.find(':');
-      const MapEntry* e =
-          FindMapEntry(map, code, std::stoi(ref.substr(blank + 1, colon - blank - 1)),
-                       std::stoi(ref.substr(colon + 1)));
+      const MapEntry* e = FindMapEntry(map, {b, std::stoi(ref.substr(blank + 1, colon - blank - 1)),
+                                             std::stoi(ref.substr(colon + 1))});
       const bool noText = e != nullptr && e->kind != MapKind::kOther;
       EXPECT_EQ(other.text.at(ref).empty(), noText) << dir << " " << ref;
       if (noText) ++withoutText;

@@ -1,5 +1,5 @@
 // The verse map of a translation: its lines read and written, and the lines it refuses.
-#include "data/builder/verse_map.h"
+#include "text/verse_map.h"
 
 #include <gtest/gtest.h>
 
@@ -22,12 +22,12 @@ TEST(VerseMap, ReadsEveryKindOfLineAndWritesThemBack) {
   std::string error;
   ASSERT_TRUE(ParseVerseMap(text, entries, error)) << error;
   const std::vector<MapEntry> expected = {
-      {"NUM", 12, 16, MapKind::kOther, {{13, 1, 0}}},
-      {"NUM", 13, 33, MapKind::kOther, {{13, 33, 'b'}}},
-      {"JDG", 14, 18, MapKind::kOther, {{14, 18, 0}, {14, 19, 0}}},
-      {"LUK", 17, 36, MapKind::kMissing, {}},
-      {"ROM", 16, 26, MapKind::kWithPrevious, {}},
-      {"JOB", 40, 5, MapKind::kOther, {{39, 30, 'i'}}},
+      {{4, 12, 16}, MapKind::kOther, {{13, 1, 0}}},
+      {{4, 13, 33}, MapKind::kOther, {{13, 33, 'b'}}},
+      {{7, 14, 18}, MapKind::kOther, {{14, 18, 0}, {14, 19, 0}}},
+      {{42, 17, 36}, MapKind::kMissing, {}},
+      {{45, 16, 26}, MapKind::kWithPrevious, {}},
+      {{18, 40, 5}, MapKind::kOther, {{39, 30, 'i'}}},
   };
   EXPECT_EQ(entries, expected);
   std::vector<std::string> lines;
@@ -35,10 +35,10 @@ TEST(VerseMap, ReadsEveryKindOfLineAndWritesThemBack) {
   EXPECT_EQ(lines,
             (std::vector<std::string>{"NUM 12:16 13:1", "NUM 13:33 13:33b", "JDG 14:18 14:18 14:19",
                                       "LUK 17:36 -", "ROM 16:26 ^", "JOB 40:5 39:30i"}));
-  ASSERT_NE(FindMapEntry(entries, "LUK", 17, 36), nullptr);
-  EXPECT_EQ(FindMapEntry(entries, "LUK", 17, 36)->kind, MapKind::kMissing);
-  EXPECT_EQ(FindMapEntry(entries, "LUK", 17, 35), nullptr);
-  EXPECT_EQ(FindMapEntry(entries, "ROM", 17, 36), nullptr);
+  ASSERT_NE(FindMapEntry(entries, {42, 17, 36}), nullptr);
+  EXPECT_EQ(FindMapEntry(entries, {42, 17, 36})->kind, MapKind::kMissing);
+  EXPECT_EQ(FindMapEntry(entries, {42, 17, 35}), nullptr);
+  EXPECT_EQ(FindMapEntry(entries, {45, 17, 36}), nullptr);
 }
 
 struct BadLine {
@@ -62,7 +62,8 @@ TEST_P(VerseMapRefusal, NamesTheLine) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, VerseMapRefusal,
     testing::Values(BadLine{"noSource", "LUK 17:36"}, BadLine{"longCode", "LUKE 17:36 -"},
-                    BadLine{"noVerse", "LUK 17 17:35"}, BadLine{"zeroChapter", "LUK 0:1 1:1"},
+                    BadLine{"noSuchBook", "XYZ 17:36 -"}, BadLine{"noVerse", "LUK 17 17:35"},
+                    BadLine{"zeroChapter", "LUK 0:1 1:1"},
                     BadLine{"partOnTheKjvVerse", "LUK 17:36a 17:36"},
                     BadLine{"twoPartLetters", "LUK 17:36 17:35ab"},
                     BadLine{"capitalPart", "LUK 17:36 17:35A"},

@@ -98,7 +98,7 @@ TranslationFiles MakeTranslation(const TranslationSource& source, const std::vec
     const VerseId& id = kjv[i].id;
     for (std::string& line : VerseLines({id, s.text})) files.books[id.book - 1].push_back(line);
     if (!s.text.empty()) bookHasText[id.book] = true;
-    MapEntry e{Book(id.book).code, id.chapter, id.verse, MapKind::kOther, {}};
+    MapEntry e{{id.book, id.chapter, id.verse}, MapKind::kOther, {}};
     switch (s.kind) {
       case SourceKind::kSame:
         ++same;

@@ -2,7 +2,7 @@
 // Bible (engWEB2015eb, package sword-text-web) and the Reina-Valera 1909 (spaRV1909eb,
 // sword-text-sparv). Each gets a book directory in the KJV's form (one file per book,
 // "web/GEN.txt", a line per verse starting with character 31 and its reference, UTF-8
-// kept) written in the KJV's numbering, and a verse map beside it (verse_map.h) saying
+// kept) written in the KJV's numbering, and a verse map beside it (text/verse_map.h) saying
 // where each verse's text stands in the translation where that is not under the same
 // number, and which verses it lacks. Where the text stands is found by matching it to the
 // KJV edition with Strong's numbers (verse_alignment.h).
@@ -14,7 +14,7 @@
 #include "data/builder/bible_module.h"
 #include "data/builder/kjv_text.h"
 #include "data/builder/verse_alignment.h"
-#include "data/builder/verse_map.h"
+#include "text/verse_map.h"
 
 struct TranslationSource {
   const char* id;         // as the reader names it: "WEB"

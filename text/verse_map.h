@@ -24,6 +24,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/reference.h"
+
 enum class MapKind { kOther, kMissing, kWithPrevious };
 
 struct MapSource {
@@ -34,21 +36,19 @@ struct MapSource {
 };
 
 struct MapEntry {
-  std::string code;  // the KJV verse
-  int chapter = 0;
-  int verse = 0;
+  VersePlace place;  // the KJV verse
   MapKind kind = MapKind::kOther;
   std::vector<MapSource> sources;  // kOther: at least one
   bool operator==(const MapEntry&) const = default;
 };
 
 // The entries of a map file in file order. False, with the line's number and what is
-// wrong in error, at the first line that is neither a comment, nor empty, nor an entry.
+// wrong in error, at the first line that is neither a comment, nor empty, nor an entry
+// (a book code of the book list, a chapter and verse, and a source).
 bool ParseVerseMap(std::string_view text, std::vector<MapEntry>& entries, std::string& error);
 
 // An entry's line, without the line end.
 std::string VerseMapLine(const MapEntry& entry);
 
 // The entry for a KJV verse, or nullptr when the verse has the text of its own number.
-const MapEntry* FindMapEntry(const std::vector<MapEntry>& entries, std::string_view code,
-                             int chapter, int verse);
+const MapEntry* FindMapEntry(const std::vector<MapEntry>& entries, const VersePlace& place);

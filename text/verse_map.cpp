@@ -1,5 +1,5 @@
 // Reading and writing the lines of a translation's verse map.
-#include "data/builder/verse_map.h"
+#include "text/verse_map.h"
 
 namespace {
 
@@ -70,9 +70,11 @@ bool ParseVerseMap(std::string_view text, std::vector<MapEntry>& entries, std::s
       return false;
     };
     if (words.size() < 3) return fail("a verse and its source are wanted");
-    if (words[0].size() != 3) return fail("the book code is not three characters");
-    e.code = std::string(words[0]);
-    if (!ReadPlace(words[1], e.chapter, e.verse, nullptr)) return fail("no chapter:verse");
+    for (int b = 1; b <= 66 && e.place.book == 0; ++b)
+      if (words[0] == ReferenceBookCode(b)) e.place.book = b;
+    if (e.place.book == 0) return fail("no book has that code");
+    if (!ReadPlace(words[1], e.place.chapter, e.place.verse, nullptr))
+      return fail("no chapter:verse");
     if (words[2] == "-" || words[2] == "^") {
       if (words.size() != 3) return fail("nothing may follow - or ^");
       e.kind = words[2] == "-" ? MapKind::kMissing : MapKind::kWithPrevious;
@@ -90,9 +92,9 @@ bool ParseVerseMap(std::string_view text, std::vector<MapEntry>& entries, std::s
 }
 
 std::string VerseMapLine(const MapEntry& entry) {
-  std::string line = entry.code;
+  std::string line(ReferenceBookCode(entry.place.book));
   line += ' ';
-  line += Place(entry.chapter, entry.verse);
+  line += Place(entry.place.chapter, entry.place.verse);
   if (entry.kind == MapKind::kMissing) return line + " -";
   if (entry.kind == MapKind::kWithPrevious) return line + " ^";
   for (const MapSource& s : entry.sources) {
@@ -103,9 +105,8 @@ std::string VerseMapLine(const MapEntry& entry) {
   return line;
 }
 
-const MapEntry* FindMapEntry(const std::vector<MapEntry>& entries, std::string_view code,
-                             int chapter, int verse) {
+const MapEntry* FindMapEntry(const std::vector<MapEntry>& entries, const VersePlace& place) {
   for (const MapEntry& e : entries)
-    if (e.chapter == chapter && e.verse == verse && e.code == code) return &e;
+    if (e.place == place) return &e;
   return nullptr;
 }
