@@ -2,11 +2,14 @@
 // key queue, behaving like the DOS text console the program was written for. Every
 // screen draws here and nowhere else; the backend in use is told to show the model
 // before the program waits (for a key or for time), and supplies keys, tones and time.
+// Long work shows the model too: between the blocks it reads, and from a watching
+// thread while one system call of it blocks.
 #include "console/console.h"
 
 #include <pthread.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -396,6 +399,8 @@ BlockingCall::BlockingCall() {
 BlockingCall::~BlockingCall() {
   --blockingDepth;
   if (!watched_) return;
+  // The caller reads the call's errno after this.
+  const int callErrno = errno;
   CallWatch& w = Watch();
   bool shown;
   {
@@ -404,4 +409,5 @@ BlockingCall::~BlockingCall() {
     shown = w.shown;
   }
   if (shown) workSince = backend->Clock();
+  errno = callErrno;
 }
