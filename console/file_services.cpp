@@ -337,34 +337,36 @@ void Flush(TextFileImpl& f) {
   if (const int code = FlushCode(f, err)) FailFileOperation(code, err, "write", f.name);
 }
 
+// Reads the next block into the buffer; false at the end of the file. Kept out of Peek,
+// which runs for every character read and must stay small enough to be inlined there.
+[[gnu::noinline]] bool Refill(TextFileImpl& f) {
+  if (f.drained) return false;
+  if (const int injected = CountFileOperation()) FailFileOperation(injected, 0, "read", f.name);
+  // A slow disk shows the screen as it stands (a loading message) instead of freezing.
+  KeepScreenCurrent();
+  f.buffer.resize(kBlockSize);
+  f.pos = 0;
+  const ssize_t got = OnDisk(f.name, [&] {
+    ssize_t n;
+    do {
+      n = read(f.fd, f.buffer.data(), kBlockSize);
+    } while (n < 0 && errno == EINTR);
+    return n;
+  });
+  if (got < 0) {
+    const int err = errno;
+    f.buffer.clear();
+    FailFileOperation(DosErrorFromErrno(err, FileAction::kRead), err, "read", f.name);
+  }
+  f.buffer.resize(static_cast<size_t>(got));
+  if (got == 0) f.drained = true;
+  return got > 0;
+}
+
 // The next character without taking it, or -1 at the end of the file.
 int Peek(TextFileImpl& f) {
   if (f.sawCtrlZ) return -1;
-  if (f.pos == f.buffer.size()) {
-    if (f.drained) return -1;
-    if (const int injected = CountFileOperation()) FailFileOperation(injected, 0, "read", f.name);
-    // A slow disk shows the screen as it stands (a loading message) instead of freezing.
-    KeepScreenCurrent();
-    f.buffer.resize(kBlockSize);
-    f.pos = 0;
-    const ssize_t got = OnDisk(f.name, [&] {
-      ssize_t n;
-      do {
-        n = read(f.fd, f.buffer.data(), kBlockSize);
-      } while (n < 0 && errno == EINTR);
-      return n;
-    });
-    if (got < 0) {
-      const int err = errno;
-      f.buffer.clear();
-      FailFileOperation(DosErrorFromErrno(err, FileAction::kRead), err, "read", f.name);
-    }
-    f.buffer.resize(static_cast<size_t>(got));
-    if (got == 0) {
-      f.drained = true;
-      return -1;
-    }
-  }
+  if (f.pos == f.buffer.size() && !Refill(f)) return -1;
   const uint8_t c = static_cast<uint8_t>(f.buffer[f.pos]);
   if (c == kCtrlZ) {
     f.sawCtrlZ = true;
