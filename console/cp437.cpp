@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -144,4 +145,31 @@ int UnicodeToCp437(char32_t cp) {
   auto it = std::lower_bound(t.begin(), t.end(), std::pair<char32_t, uint8_t>{cp, 0});
   if (it == t.end() || it->first != cp) return -1;
   return it->second;
+}
+
+namespace {
+
+// The plain letter of each code point from U+00C0 to U+017F; "?" where it is no letter
+// (the multiplication and division signs) or has no plain one (thorn).
+constexpr std::string_view kPlainLatin =
+    "AAAAAAACEEEEIIII"   // C0
+    "DNOOOOO?OUUUUY?s"   // D0
+    "aaaaaaaceeeeiiii"   // E0
+    "dnooooo?ouuuuy?y"   // F0
+    "AaAaAaCcCcCcCcDd"   // 100
+    "DdEeEeEeEeEeGgGg"   // 110
+    "GgGgHhHhIiIiIiIi"   // 120
+    "IiIiJjKkkLlLlLlL"   // 130
+    "lLlNnNnNnnNnOoOo"   // 140
+    "OoOoRrRrRrSsSsSs"   // 150
+    "SsTtTtTtUuUuUuUu"   // 160
+    "UuUuWwYyYZzZzZzs";  // 170
+constexpr char32_t kPlainLatinFirst = 0xC0;
+
+}  // namespace
+
+char PlainLatinLetter(char32_t cp) {
+  if (cp < kPlainLatinFirst || cp >= kPlainLatinFirst + kPlainLatin.size()) return 0;
+  const char letter = kPlainLatin[cp - kPlainLatinFirst];
+  return letter == '?' ? 0 : letter;
 }

@@ -36,3 +36,8 @@ Utf8Char ReadUtf8Char(std::string_view bytes);
 // A few look-alikes map too (Greek beta to the sharp s at 225, Greek mu to the micro
 // sign at 230, the ohm sign to omega at 234), as the PC used those codes for both.
 int UnicodeToCp437(char32_t codePoint);
+
+// The plain ASCII letter of a Latin letter with a mark (U+00C0..U+017F: "A" for Á, "l"
+// for ł, "o" for œ), or 0 for any other code point. For the letters that the code page
+// lacks; those it has are better taken from it.
+char PlainLatinLetter(char32_t codePoint);

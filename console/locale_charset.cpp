@@ -199,8 +199,9 @@ std::string TypedCharacter(char32_t cp) {
   for (const AsciiForm& f : kAsciiForms)
     if (f.codePoint == cp) return std::string(f.ascii);
   const int code = UnicodeToCp437(cp);
-  if (code < 128) return {};
-  return std::string(1, static_cast<char>(code));
+  if (code >= 128) return std::string(1, static_cast<char>(code));
+  const char plain = PlainLatinLetter(cp);
+  return plain != 0 ? std::string(1, plain) : std::string();
 }
 
 std::string TypedText(std::string_view bytes, const TerminalCharset& cs) {

@@ -27,7 +27,8 @@ TerminalCharset CharsetFromLocale();
 // glyph where the code page has one above 127 (accented letters, signs); the marks that
 // word processors and web pages put where a keyboard types ASCII as that ASCII (en and
 // em dash "-", curly quotes "'" and "\"", the ellipsis "...", the no-break space a
-// blank); nothing for any other character.
+// blank); a Latin letter with a mark that the code page lacks as its plain letter (Á as
+// A, which the word search then finds as it finds á); nothing for any other character.
 std::string TypedCharacter(char32_t codePoint);
 
 // Text in the terminal's codeset, as the command line passes it, read the way typed

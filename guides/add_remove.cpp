@@ -11,6 +11,7 @@
 #include "console/file_services.h"
 #include "console/helpers.h"
 #include "console/line_editor.h"
+#include "guides/guide_files.h"
 #include "guides/guide_list.h"
 #include "guides/journal.h"
 #include "guides/write_guide.h"
@@ -21,14 +22,6 @@ namespace {
 // A new guide's source is written under this name and takes its own only when
 // complete, so a failing disk never leaves a part of a source under a guide's name.
 constexpr const char* kSourceScratch = "~src~.tmp";
-
-std::string SourceName(int guide) {
-  return IntToText(guide) + ".sgl";
-}
-
-std::string CompiledName(int guide) {
-  return IntToText(guide) + ".csg";
-}
 
 void EraseIfThere(const std::string& name) {
   if (FileExists(name)) EraseFile(name);
@@ -100,8 +93,8 @@ void AddGuideFrom(std::string& name) {
   ShowBlinking(22, "*** ADDING YOUR STUDY GUIDE ***", NormalColor);
   PresentScreen();
   // A compiled document left under the new number (by a list edited by hand) belongs
-  // to some other guide; it must not be shown as this one.
-  EraseIfThere(CompiledName(n));
+  // to some other guide; it must not be shown as this one, in any translation.
+  for (const Translation& t : kTranslations) EraseIfThere(CompiledGuideName(n, t));
   ScratchFile source(kSourceScratch);
   source.Create();
   while (!AtEnd(in)) {
@@ -110,7 +103,7 @@ void AddGuideFrom(std::string& name) {
   }
   Close(in);
   // Any old file of the new number's name is replaced.
-  source.Commit(SourceName(n));
+  source.Commit(GuideSourceName(n));
   EndGuideJournal();
   LoadGuideList();
   CurrentGuide = n;

@@ -18,6 +18,8 @@
 #include "console/console.h"
 #include "console/file_services.h"
 #include "console/helpers.h"
+#include "guides/guide_files.h"
+#include "reader/document.h"
 #include "shell/globals.h"
 #include "text/book_text.h"
 #include "text/reference.h"
@@ -28,10 +30,6 @@ namespace {
 // A line of one blank and character 255: the loader drops the blank and keeps the 255,
 // which is no blank to it, so the separator survives as a line that shows empty.
 const std::string kSeparator = std::string(" ") + static_cast<char>(255);
-
-std::string CompiledName(int guide) {
-  return IntToText(guide) + ".csg";
-}
 
 // The document is written under this name and takes its own name only when it is
 // complete: an existing n.csg is taken as guide n's compiled form, so a compile cut short
@@ -196,13 +194,22 @@ void ShowMissingBook() {
 }  // namespace
 
 void CompileGuide() {
-  const int n = CurrentGuide;
-  const std::string target = CompiledName(n);
+  CompileGuideNumber(CurrentGuide);
+}
+
+void CompileGuideNumber(int n) {
+  const Translation& translation = ShownTranslation();
+  const std::string target = CompiledGuideName(n, translation);
   // An existing compiled document is taken as current, whatever its age: removing a
   // guide deletes the compiled documents whose numbers it shifts, so n.csg belongs to n.
   if (FileExists(target)) return;
-  if (!KeepCompiled && CompiledGuide != 0 && FileExists(CompiledName(CompiledGuide)))
-    EraseFile(CompiledName(CompiledGuide));
+  // Without kept guides only the one compiled last stays, in whichever translation.
+  if (!KeepCompiled && CompiledGuide != 0) {
+    for (const Translation& t : kTranslations) {
+      const std::string old = CompiledGuideName(CompiledGuide, t);
+      if (FileExists(old)) EraseFile(old);
+    }
+  }
 
   ClearRow(15);
   ClearRow(16);
@@ -213,7 +220,7 @@ void CompileGuide() {
   // scratch document.
   ScratchFile scratch(kScratchName);
   TextFile source;
-  OpenRead(source, IntToText(n) + ".sgl");
+  OpenRead(source, GuideSourceName(n));
   scratch.Create();
   TextFile& out = scratch.file;
   const std::string header =
@@ -222,7 +229,7 @@ void CompileGuide() {
   WriteLine(out, "     TOP OF FILE");
   WriteLine(out, kSeparator);
 
-  BookShelf books(DefaultTranslation());
+  BookShelf books(translation);
   while (!AtEnd(source)) {
     const std::string line = TrimRight(ReadLine(source, 255));
     // A blank line says nothing; sources written by adding have none, and a hand-edited

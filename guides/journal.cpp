@@ -18,6 +18,7 @@
 
 #include "console/file_services.h"
 #include "console/helpers.h"
+#include "guides/guide_files.h"
 
 namespace {
 
@@ -37,20 +38,17 @@ struct Journal {
   int moved = 0;      // a remove: the last source moved down (n: none yet)
 };
 
-std::string SourceName(int guide) {
-  return IntToText(guide) + ".sgl";
-}
-
-std::string CompiledName(int guide) {
-  return IntToText(guide) + ".csg";
-}
-
 // Erases a file that may be missing; any other failure is the I/O error stop. Asking
 // FileExists first would take a failure to look for the file (no handle left, a disk
 // error) for its absence, and leave behind a file that was meant to be gone.
 void EraseUnlessMissing(const std::string& name) {
   const int code = TryEraseFile(name);
   if (code != 0 && code != ioerr::kFileNotFound) IoErrorStop(code, name, "cannot erase");
+}
+
+// Every translation's compiled document of the guide.
+void EraseCompiled(int guide) {
+  for (const Translation& t : kTranslations) EraseUnlessMissing(CompiledGuideName(guide, t));
 }
 
 void WriteJournal(const Journal& j) {
@@ -113,11 +111,11 @@ void RewriteList(int keep, int drop, const std::string* appended) {
 bool CopySource(int from, int to) {
   ScratchFile copy(kSourceScratch);
   TextFile in;
-  if (!OpenIfThere(in, SourceName(from))) return false;
+  if (!OpenIfThere(in, GuideSourceName(from))) return false;
   copy.Create();
   while (!AtEnd(in)) WriteLine(copy.file, ReadLine(in, 255));
   Close(in);
-  copy.Commit(SourceName(to));
+  copy.Commit(GuideSourceName(to));
   return true;
 }
 
@@ -127,23 +125,23 @@ void UndoAdd(const Journal& j) {
   } else if (CountListLines() > j.listLines) {
     RewriteList(j.listLines, 0, nullptr);
   }
-  EraseUnlessMissing(SourceName(j.n));
-  EraseUnlessMissing(CompiledName(j.n));
+  EraseUnlessMissing(GuideSourceName(j.n));
+  EraseCompiled(j.n);
 }
 
 // The remove from where the journal says it stands. Every step may be done again: an
 // erasure finds its file gone, a move is redone only while its source still holds the
 // guide to move (the next move has not begun), and the list line goes only once.
 void FinishRemove(Journal j) {
-  for (int i = j.n; i <= j.count; ++i) EraseUnlessMissing(CompiledName(i));
+  for (int i = j.n; i <= j.count; ++i) EraseCompiled(i);
   for (int i = j.moved + 1; i <= j.count; ++i) {
     // A source missing from a hand-edited directory leaves its title naming none, as it
     // did before the remove: that guide's Enter tells the user so.
-    if (!CopySource(i, i - 1)) EraseUnlessMissing(SourceName(i - 1));
+    if (!CopySource(i, i - 1)) EraseUnlessMissing(GuideSourceName(i - 1));
     j.moved = i;
     WriteJournal(j);
   }
-  EraseUnlessMissing(SourceName(j.count));
+  EraseUnlessMissing(GuideSourceName(j.count));
   if (CountListLines() == j.listLines) RewriteList(-1, j.n, nullptr);
   EndGuideJournal();
 }

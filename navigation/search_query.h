@@ -1,11 +1,13 @@
 // What a word search asks for: the words and phrases that must or must not stand in a
-// verse, and the part of the Bible it covers, from one verse's place to another's.
+// verse, the part of the Bible it covers, from one verse's place to another's, and the
+// translation whose books it reads.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "text/reference.h"
+#include "text/translation.h"
 
 // One word of a search, lower case; a prefix matches every word that begins with it.
 struct SearchWord {
@@ -25,4 +27,6 @@ struct SearchQuery {
   // The part of the Bible searched, both ends included.
   VersePlace first{1, 0, 0};
   VersePlace last{66, 9999, 9999};
+  // Not part of the search text: whoever searches sets it after reading the text.
+  const Translation* translation = &kTranslations[0];
 };

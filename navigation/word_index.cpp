@@ -107,8 +107,8 @@ struct OpenIndex {
   }
 };
 
-bool Open(OpenIndex& index) {
-  const std::string path = HostPath(kWordIndexFile);
+bool Open(OpenIndex& index, const Translation& translation) {
+  const std::string path = HostPath(translation.wordIndex);
   if (path.empty()) return false;
   index.fd = OpenRegularFile(path);
   if (index.fd < 0) return false;
@@ -161,7 +161,7 @@ bool Postings(const OpenIndex& index, const SearchWord& word, std::vector<uint32
 
 }  // namespace
 
-bool WriteWordIndex(std::string& error) {
+bool WriteWordIndex(const Translation& translation, std::string& error) {
   std::string head(kMagic, sizeof kMagic);
   std::string verseTable;
   std::unordered_map<std::string, std::vector<uint32_t>> postings;
@@ -171,8 +171,9 @@ bool WriteWordIndex(std::string& error) {
   std::vector<std::string_view> split;
   PutU32(head, 0);
   for (int book = 1; book <= kBookCount; ++book) {
-    const std::string name = BookFileName(DefaultTranslation(), book);
-    const unsigned long size = TryReadBookText(name, book, text) ? FileSize(HostPath(name)) : 0;
+    const std::string name = BookFileName(translation, book);
+    const unsigned long size =
+        TryReadBookText(translation, name, book, text) ? FileSize(HostPath(name)) : 0;
     PutU32(head, static_cast<uint32_t>(size));
     if (size == 0) continue;
     for (size_t v = 0; v < text.verses.size(); ++v) {
@@ -221,7 +222,8 @@ bool WriteWordIndex(std::string& error) {
   file += lists;
 
   // Written under a scratch name and renamed, so a search never reads half an index.
-  const std::string scratch = std::string(kWordIndexFile) + ".new";
+  const std::string target = HostPath(translation.wordIndex);
+  const std::string scratch = target + ".new";
   const int fd = open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   bool ok = fd >= 0;
   for (size_t done = 0; ok && done < file.size();) {
@@ -231,9 +233,9 @@ bool WriteWordIndex(std::string& error) {
     if (ok) done += static_cast<size_t>(put);
   }
   if (fd >= 0 && close(fd) != 0) ok = false;
-  if (ok && rename(scratch.c_str(), kWordIndexFile) != 0) ok = false;
+  if (ok && rename(scratch.c_str(), target.c_str()) != 0) ok = false;
   if (!ok) {
-    error = std::string("cannot write ") + kWordIndexFile + ": " + std::strerror(errno);
+    error = "cannot write " + target + ": " + std::strerror(errno);
     unlink(scratch.c_str());
   }
   return ok;
@@ -288,7 +290,7 @@ bool IndexCandidates(const SearchQuery& query, IndexAnswer& answer) {
   answer.verses.clear();
   OpenIndex index;
   std::vector<uint32_t> result;
-  if (!Open(index) || !CandidateNumbers(index, query, result)) return false;
+  if (!Open(index, *query.translation) || !CandidateNumbers(index, query, result)) return false;
   BookSizes(index, answer.bookSize);
   for (uint32_t v : result) {
     const int book = BookOfVerse(index, v);
@@ -305,7 +307,7 @@ bool IndexVerseCounts(const SearchQuery& query, unsigned long (&counts)[kBookCou
   if (!IsOneWordQuery(query)) return false;
   OpenIndex index;
   std::vector<uint32_t> result;
-  if (!Open(index) || !CandidateNumbers(index, query, result)) return false;
+  if (!Open(index, *query.translation) || !CandidateNumbers(index, query, result)) return false;
   BookSizes(index, bookSize);
   for (unsigned long& n : counts) n = 0;
   for (uint32_t v : result) {

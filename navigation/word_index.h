@@ -1,4 +1,5 @@
-// The word index "sorvel.wdx" that `make data` builds beside the book files: for every
+// The word index of a translation's books that `make data` builds beside them (the
+// KJV's "sorvel.wdx", the others' in their book directories; Translation::wordIndex): for every
 // word of the Bible, the verses that hold it, and for every verse where its bytes stand
 // in its book file. With it a search reads only the books that hold verses that can
 // answer, and tries only those verses, and a count of one word reads no book at all;
@@ -11,12 +12,11 @@
 
 #include "navigation/search_query.h"
 #include "shell/globals.h"
+#include "text/translation.h"
 
-inline constexpr const char* kWordIndexFile = "sorvel.wdx";
-
-// Builds the index of the book files of the working directory (BookTable must be
-// loaded) and writes it. False, with the reason, when it cannot be written.
-bool WriteWordIndex(std::string& error);
+// Builds the index of the translation's book files in the working directory (BookTable
+// must be loaded) and writes it. False, with the reason, when it cannot be written.
+bool WriteWordIndex(const Translation& translation, std::string& error);
 
 // A verse that the index names as holding every word that the query's terms need.
 struct IndexedVerse {
@@ -33,7 +33,8 @@ struct IndexAnswer {
   std::vector<IndexedVerse> verses;
   unsigned long bookSize[kBookCount + 1] = {};
 };
-// False when there is no usable index or the query has no such term.
+// The index is the query's translation's. False when there is no usable index or the
+// query has no such term.
 bool IndexCandidates(const SearchQuery& query, IndexAnswer& answer);
 
 // For a query of one word (or one prefix) and nothing else: how many verses of each book

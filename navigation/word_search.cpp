@@ -275,18 +275,18 @@ bool RunSearch(const SearchQuery& query, Way way,
   size_t next = 0;
   for (int book = std::max(query.first.book, 1); book <= std::min(query.last.book, kBookCount);
        ++book) {
-    const std::string name = BookFileName(DefaultTranslation(), book);
+    const std::string name = BookFileName(*query.translation, book);
     while (next < candidates.size() && candidates[next].book < book) ++next;
     size_t end = next;
     while (end < candidates.size() && candidates[end].book == book) ++end;
     bool read = false;
     if (indexed && BookFileSize(name) == answer.bookSize[book]) {
       if (next == end) continue;
-      read = TryReadBookText(name, book, search.book);
+      read = TryReadBookText(*query.translation, name, book, search.book);
       if (read && search.TakeIndexed(candidates.data() + next, candidates.data() + end)) continue;
     }
     if (way == Way::kIndexOnly) return false;
-    if (read || TryReadBookText(name, book, search.book)) search.Scan();
+    if (read || TryReadBookText(*query.translation, name, book, search.book)) search.Scan();
   }
   return true;
 }
@@ -349,10 +349,10 @@ size_t CountFoundVerses(const SearchQuery& query) {
   Search search(query, count);
   for (int book = std::max(query.first.book, 1); book <= std::min(query.last.book, kBookCount);
        ++book) {
-    const std::string name = BookFileName(DefaultTranslation(), book);
+    const std::string name = BookFileName(*query.translation, book);
     if (BookFileSize(name) == sizes[book])
       n += counts[book];
-    else if (TryReadBookText(name, book, search.book))
+    else if (TryReadBookText(*query.translation, name, book, search.book))
       search.Scan();
   }
   return n;

@@ -10,10 +10,13 @@
 #include "console/console.h"
 #include "console/file_services.h"
 #include "console/helpers.h"
+#include "guides/guide_files.h"
+#include "reader/parallel_rows.h"
 #include "reader/title_screen.h"
 #include "shell/globals.h"
 #include "text/book_text.h"
 #include "text/translation.h"
+#include "text/verse_map.h"
 
 namespace {
 
@@ -28,14 +31,16 @@ constexpr std::string_view kUsersGuideTitle = "SORVEL USERS GUIDE (SORVEL.DOC)";
 // hand-edited "KJV 70", or book 0 after an unknown id) has no code and so no file name,
 // and must go the users' guide way.
 bool ChooseFile() {
-  LoadedDocument.translation = std::string(DefaultTranslation().id);
+  LoadedDocument.translation = std::string(ShownTranslation().id);
+  const Translation* beside = BesideTranslation();
+  LoadedDocument.beside = beside != nullptr ? std::string(beside->id) : std::string();
   if (PendingGuide.empty()) {
     DocPath = BookFileName(DocumentTranslation(), CurrentBook);
     DocTitle = BookAt(CurrentBook).name;
     LastFileRead = "KJV " + IntToText(CurrentBook);
     return !DocPath.empty();
   }
-  DocPath = PendingGuide + ".csg";
+  DocPath = CompiledGuideName(PendingGuide, DocumentTranslation());
   // A guide number outside 1..99 (a hand-edited "CSG 0") gets an empty title.
   DocTitle = GuideTitleAt(TextToInt(PendingGuide));
   LastFileRead = "CSG " + PendingGuide;
@@ -85,27 +90,20 @@ LineNode* Append(LineNode* after, std::string text) {
   return node;
 }
 
-// The list part of a load: the list built from one file of the document form (a marker
-// column first on every line). The old list must be freed.
-void ReadDocumentFile(std::string_view path) {
-  TextFile file;
-  OpenRead(file, path);
-  if (ListHead == nullptr) ListHead = new LineNode;
-  ListHead->prev = ListHead->next = nullptr;
-  LineNode* tail = ListHead;
+// A document's lines as they are appended, with the memory they take counted against
+// the limit.
+struct ListBuilder {
+  LineNode* tail;
   int count = 0;
   size_t used = 0;
-  std::string text;
-  while (ReadBookLine(file, text)) {
-    // The marker (whatever it is) goes, then the trailing blanks, then whatever lies
-    // beyond what a row shows. All in the string read, which becomes the node's text;
-    // one cut down from a long line gives back the room it no longer needs, which it
-    // would otherwise keep for as long as the document is loaded.
-    const size_t last = text.find_last_not_of(' ');
-    if (last == std::string::npos || last == 0) continue;  // nothing after the marker
-    text.resize(std::min<size_t>(last + 1, kLineWidth + 1));
-    text.erase(0, 1);
-    if (text.capacity() > 2 * text.size() + 16) text.shrink_to_fit();
+
+  ListBuilder() {
+    if (ListHead == nullptr) ListHead = new LineNode;
+    ListHead->prev = ListHead->next = nullptr;
+    tail = ListHead;
+  }
+
+  void Add(std::string text) {
     used += text.size() + kDocumentLineCost;
     if (used > kDocumentMemoryLimit) {
       // Freed before the message, so that the stop itself has memory to work with.
@@ -118,10 +116,72 @@ void ReadDocumentFile(std::string_view path) {
     ++count;
     tail = Append(tail, std::move(text));
   }
+
   // The pager always has a full page to show.
-  for (; count < kPageLines; ++count) tail = Append(tail, std::string());
-  LastNode = tail;
+  void Finish() {
+    for (; count < kPageLines; ++count) tail = Append(tail, std::string());
+    LastNode = tail;
+  }
+};
+
+// True for a verse line that holds its reference alone ("LUK 17:36").
+bool EmptyVerseLine(const std::string& text, VersePlace& place) {
+  BibleRef ref{};
+  if (!VerseLineReference(text, ref) || text.find(' ', 4) != std::string::npos) return false;
+  place = {ref.book, ref.chapter, ref.verse};
+  return true;
+}
+
+// The list part of a load: the list built from one file of the document form (a marker
+// column first on every line), a book file of `book` read in the code page. In a
+// translation other than the first, a verse without text says why. The old list must be
+// freed.
+void ReadDocumentFile(std::string_view path, const Translation* book = nullptr) {
+  TextFile file;
+  OpenRead(file, path);
+  ListBuilder list;
+  const Translation& translation = DocumentTranslation();
+  const bool notes = &translation != &DefaultTranslation();
+  std::vector<MapEntry> map;
+  bool mapRead = false;
+  std::string text;
+  while (book != nullptr ? ReadBookLine(*book, file, text) : ReadBookLine(file, text)) {
+    // The marker (whatever it is) goes, then the trailing blanks, then whatever lies
+    // beyond what a row shows. All in the string read, which becomes the node's text;
+    // one cut down from a long line gives back the room it no longer needs, which it
+    // would otherwise keep for as long as the document is loaded.
+    const size_t last = text.find_last_not_of(' ');
+    if (last == std::string::npos || last == 0) continue;  // nothing after the marker
+    text.resize(std::min<size_t>(last + 1, kLineWidth + 1));
+    text.erase(0, 1);
+    VersePlace place;
+    if (notes && EmptyVerseLine(text, place)) {
+      if (!mapRead) map = ReadVerseMap(translation);
+      mapRead = true;
+      text += ' ';
+      text += EmptyVerseNote(map, place);
+    }
+    if (text.capacity() > 2 * text.size() + 16) text.shrink_to_fit();
+    list.Add(std::move(text));
+  }
+  list.Finish();
   Close(file);
+}
+
+// The loaded document's lines become the parallel view's rows, beside the translation
+// that the record names.
+void ComposeBeside() {
+  const Translation* beside = FindTranslation(LoadedDocument.beside);
+  if (beside == nullptr || ListHead == nullptr) return;
+  std::vector<std::string> rows = ParallelRows(ListHead->next, DocumentTranslation(), *beside);
+  // The rows stand for the lines: a document's padding lines at its end are no rows.
+  while (!rows.empty() && rows.back().empty()) rows.pop_back();
+  FreeLines(ListHead->next);
+  ListHead->next = nullptr;
+  LastNode = nullptr;
+  ListBuilder list;
+  for (std::string& row : rows) list.Add(std::move(row));
+  list.Finish();
 }
 
 }  // namespace
@@ -134,6 +194,7 @@ void LoadDocument() {
   ShowTitleScreen();
   NewLine();  // the cursor now stands at column 1 of row 23
 
+  const bool book = PendingGuide.empty();
   bool present = ChooseFile();
   if (!FileExists(kMarkerFile)) {
     // That name does not exist either, so a first run always shows the users' guide.
@@ -147,7 +208,10 @@ void LoadDocument() {
 
   if (!present || !FileExists(DocPath)) FallBackToUsersGuide();
 
-  ReadDocumentFile(DocPath);
+  // The users' guide standing in is shown as it is, in no translation's view.
+  if (UsersGuideStandsIn()) LoadedDocument.beside.clear();
+  ReadDocumentFile(DocPath, book && !UsersGuideStandsIn() ? &DocumentTranslation() : nullptr);
+  ComposeBeside();
 }
 
 void FreeDocument() {
@@ -184,11 +248,23 @@ void OpenCompiledGuide(int guide) {
 
 void OpenOtherDocument(std::string_view path, std::string_view title) {
   FreeDocument();
+  LoadedDocument.translation = std::string(ShownTranslation().id);
+  const Translation* beside = BesideTranslation();
+  LoadedDocument.beside = beside != nullptr ? std::string(beside->id) : std::string();
   ReadDocumentFile(path);
   DocPath = std::string(path);
   DocTitle = std::string(title);
   CurrentBook = 0;
-  LoadedDocument.translation = std::string(DefaultTranslation().id);
+  ComposeBeside();
+}
+
+void ShowLoadedBeside() {
+  const Translation* beside = BesideTranslation();
+  if (beside == nullptr || !LoadedDocument.beside.empty()) return;
+  LoadedDocument.beside = std::string(beside->id);
+  ComposeBeside();
+  PageTop = PageBottom = PageStart = nullptr;
+  ++DocumentsFreed;
 }
 
 void StartDocumentStore() {
@@ -212,6 +288,34 @@ void FreeDocumentAside(DocumentRecord& aside) {
   aside.head = aside.last = nullptr;
   PageTop = PageBottom = PageStart = nullptr;
   ++DocumentsFreed;
+}
+
+const Translation& ShownTranslation() {
+  if (BesideTranslation() != nullptr) return DefaultTranslation();
+  const Translation* chosen = FindTranslation(ChosenTranslation);
+  return chosen != nullptr ? *chosen : DefaultTranslation();
+}
+
+const Translation* BesideTranslation() {
+  const Translation* beside = FindTranslation(ParallelTranslation);
+  return beside != &DefaultTranslation() ? beside : nullptr;
+}
+
+std::string ViewName(const Translation& shown, const Translation* beside) {
+  std::string name(shown.id);
+  if (beside != nullptr) {
+    name += '/';
+    name += beside->id;
+  }
+  return name;
+}
+
+std::string ReadingViewName() {
+  return ViewName(ShownTranslation(), BesideTranslation());
+}
+
+const Translation* DocumentBeside() {
+  return FindTranslation(LoadedDocument.beside);
 }
 
 const Translation& DocumentTranslation() {

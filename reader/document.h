@@ -39,8 +39,25 @@ DocumentRecord SetDocumentAside();
 void RestoreDocument(DocumentRecord aside);
 void FreeDocumentAside(DocumentRecord& aside);
 
-// The translation of the loaded document's verses.
+// The translation of the loaded document's verses; in the parallel view the left-hand
+// column's. And the right-hand column's, or nullptr in the single view.
 const Translation& DocumentTranslation();
+const Translation* DocumentBeside();
+
+// How the next document opens (ChosenTranslation, ParallelTranslation): the translation
+// it is read in, which in the parallel view is the first translation, its left-hand
+// column; and the translation beside it, or nullptr for the single view.
+const Translation& ShownTranslation();
+const Translation* BesideTranslation();
+// The name of a view, as the top bar and the configuration write it: the translation's
+// id, or in the parallel view both columns' ("KJV/WEB"). And that of the reading
+// settings, the view the next document opens in.
+std::string ViewName(const Translation& shown, const Translation* beside);
+std::string ReadingViewName();
+// The loaded document, read in the left-hand column's translation, shown in the
+// parallel view beside BesideTranslation() without reading it again. The page pointers
+// are none afterwards, as after a load.
+void ShowLoadedBeside();
 // True while the users' guide is loaded in place of the document LastFileRead names (a
 // first run, or a missing file): its lines are no lines of that document.
 bool UsersGuideStandsIn();

@@ -1,6 +1,10 @@
 // W in the pager: writes the loaded document to a file or device that the user names.
 // The document's file is read again, not the lines in memory, and each of its lines is
-// written less its marker column. Printers and serial lines get a closing form feed.
+// written less its marker column. A document in another translation than the first, or
+// in the parallel view, is written as it is shown instead, its lines in memory: the
+// text in the code page as the screen has it (a book file of those translations is
+// UTF-8) and both columns of the parallel view. Printers and serial lines get a
+// closing form feed.
 //
 // Guards keep the user's files safe. A target that is one of the program's own files
 // (the document's own file among them) is refused before anything is touched. An
@@ -22,6 +26,7 @@
 #include "console/file_services.h"
 #include "console/helpers.h"
 #include "console/line_editor.h"
+#include "reader/document.h"
 #include "shell/globals.h"
 #include "shell/own_files.h"
 
@@ -75,6 +80,27 @@ int CopyDocument(TextFile& document, TextFile& target, bool formFeed) {
   return code;
 }
 
+// True when the document is written as shown, from its lines in memory.
+bool WrittenAsShown() {
+  return !UsersGuideStandsIn() &&
+         (&DocumentTranslation() != &DefaultTranslation() || DocumentBeside() != nullptr);
+}
+
+// The same for a document written as shown: its lines, the padding at its end left out.
+int CopyShownLines(TextFile& target, bool formFeed) {
+  ShowBoxMessage("*** Writing Sorvel File ***");
+  const LineNode* last = LastNode;
+  while (last != nullptr && last != ListHead && last->text.empty()) last = last->prev;
+  int code = 0;
+  for (const LineNode* node = ListHead->next; code == 0 && node != nullptr && last != ListHead;
+       node = node->next) {
+    code = TryWrite(target, node->text + "\r\n");
+    if (node == last) break;
+  }
+  if (code == 0 && formFeed) code = TryWrite(target, "\f\r\n");
+  return code;
+}
+
 }  // namespace
 
 void ExportDocument() {
@@ -98,8 +124,9 @@ void ExportDocument() {
   // study guide takes its compiled document with it), or be unreadable. Nothing can be
   // copied then, and the target is not touched; ending the run for it would lose the
   // reader's place. The message names the real reason.
+  const bool asShown = WrittenAsShown();
   TextFile document;
-  if (const int code = TryOpenRead(document, DocPath)) {
+  if (const int code = asShown ? 0 : TryOpenRead(document, DocPath)) {
     ShowBoxMessage(code == ioerr::kFileNotFound ? "*** FILE NOT FOUND ***"
                                                 : SaveErrorMessage(code));
     GiveWarning();
@@ -109,7 +136,8 @@ void ExportDocument() {
   TextFile out;
   int code = TryCreateWhole(out, target);
   if (code == 0) {
-    code = CopyDocument(document, out, GetsFormFeed(target));
+    code = asShown ? CopyShownLines(out, GetsFormFeed(target))
+                   : CopyDocument(document, out, GetsFormFeed(target));
     // Closing flushes the last of the text, so a full disk or a missing printer may
     // only show here; for a file it is also what puts the new text in the target's
     // place. After a failure the target is as it was (a device keeps what reached it).

@@ -104,7 +104,10 @@ bool ShowSearchResults(std::string_view text) {
   std::string verses;
   size_t count = 0;
   GuideLines guide;
-  if (ParseSearch(text, query)) {
+  const bool parsed = ParseSearch(text, query);
+  // The translation shown is searched (in the parallel view, the left-hand column's).
+  query.translation = &ShownTranslation();
+  if (parsed) {
     ForEachFoundVerse(query, [&](const VerseHit& hit) {
       verses.append(hit.book->VerseLines(hit.verse));
       ++count;
@@ -119,7 +122,10 @@ bool ShowSearchResults(std::string_view text) {
   LastFoundSearch = std::string(text);
   LastFoundRefs = std::move(guide.lines);
   // Results shown over results still stand for the document read before the first.
-  if (DocPath != kResultsFile) LineBeforeSearch = UsersGuideStandsIn() ? 1 : TopLineNumber();
+  if (DocPath != kResultsFile) {
+    LineBeforeSearch = UsersGuideStandsIn() ? 1 : TopLineNumber();
+    ViewBeforeSearch = ReadingViewName();
+  }
   std::string title = "Find: ";
   title += text;
   OpenOtherDocument(kResultsFile, title);

@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "console/helpers.h"
+#include "reader/document.h"
 #include "shell/globals.h"
 
 namespace {
@@ -13,6 +14,14 @@ constexpr int kBarWidth = 79;  // column 80 of the bars is left alone
 
 LineNode* FirstLine() {
   return ListHead->next;
+}
+
+// What the top bar calls the document's translation: "KJV", as it always did for the
+// first translation's documents (and the users' guide), another one's id, or in the
+// parallel view both columns' ("KJV/WEB").
+std::string TranslationLabel() {
+  if (UsersGuideStandsIn()) return std::string(DefaultTranslation().id);
+  return ViewName(DocumentTranslation(), DocumentBeside());
 }
 
 }  // namespace
@@ -30,7 +39,7 @@ void DrawPagerFrame() {
   MoveCursor(1, 1);
   WriteText(RepeatChar(kBarWidth, ' '));
   MoveCursor(2, 1);
-  WriteText("Sorvel \x03 KJV \x03 " + DocTitle);
+  WriteText("Sorvel \x03 " + TranslationLabel() + " \x03 " + DocTitle);
   MoveCursor(1, kScreenRows);
   WriteText(RepeatChar(kBarWidth, ' '));
   MoveCursor(2, kScreenRows);

@@ -13,6 +13,7 @@
 #include "reader/find_results.h"
 #include "reader/goto.h"
 #include "reader/page_view.h"
+#include "reader/translation_view.h"
 #include "shell/globals.h"
 
 namespace {
@@ -25,7 +26,7 @@ struct Pager {
 // The conditions and actions of the table, defined below it.
 KeyRow<Pager>::Condition NotAtFirstLine, NotAtLastLine;
 KeyRow<Pager>::Action HomeKey, PageUpKey, PageDownKey, EndKey, UpKey, DownKey, ExitKey, EscKey,
-    IndexKey, StudyKey, WriteKey, GoToKey, FindKey;
+    IndexKey, StudyKey, WriteKey, GoToKey, FindKey, TranslationKey, ParallelKey;
 
 // The pager's keys (letters upper-cased). A key that cannot move the page, and any key
 // not listed, is refused with ErrorBeep.
@@ -46,6 +47,9 @@ constexpr KeyRow<Pager> kPagerKeys[] = {
     // The word search, on two keys that had no meaning here.
     {Plain('F'),            Always<Pager>,   FindKey},
     {Plain('/'),            Always<Pager>,   FindKey},
+    // The other translations: the next one, and two side by side.
+    {Plain('T'),            Always<Pager>,   TranslationKey},
+    {Plain('P'),            Always<Pager>,   ParallelKey},
 };
 // clang-format on
 
@@ -159,6 +163,18 @@ void GoToKey(Pager&) {
 // F and / find words; the results, or the same page when nothing is found.
 void FindKey(Pager&) {
   FindWords();
+  Redraw();
+}
+
+// T and P open the document again at the verse on the top row; a document no other
+// translation has, or one without verses, is refused.
+void TranslationKey(Pager&) {
+  if (!ShowNextTranslation()) return ErrorBeep();
+  Redraw();
+}
+
+void ParallelKey(Pager&) {
+  if (!ToggleParallelView()) return ErrorBeep();
   Redraw();
 }
 

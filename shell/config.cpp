@@ -18,6 +18,7 @@
 #include "console/file_services.h"
 #include "console/helpers.h"
 #include "shell/globals.h"
+#include "text/translation.h"
 
 namespace {
 
@@ -29,6 +30,14 @@ constexpr std::string_view kKeepKey = "KEEP_COMPILED_STUDY_GUIDES";
 constexpr std::string_view kFileKey = "LAST_FILE_READ";
 constexpr std::string_view kGuideKey = "LAST_STUDY_GUIDE";
 constexpr std::string_view kLineKey = "LAST_LINE_READ";
+// The translation the recorded document was read in, on a line of its own that the old
+// reader passes over (no key of its begins the line) and copies as it stands: the
+// view ("WEB", or "KJV/WEB" for the parallel view), " for " and the document's id as
+// LAST_FILE_READ records it. The id ties the view to that document, so that after the
+// old reader recorded another one (which it opened in the KJV), the next start opens
+// that in the KJV too instead of in a view that was never chosen for it.
+constexpr std::string_view kViewKey = "LAST_TRANSLATION";
+constexpr std::string_view kViewFor = " FOR ";
 
 // The value of a setting line: everything from the second character after the first
 // "=". The character right after the "=" is always skipped, which is the blank in the
@@ -54,7 +63,27 @@ int LineNumberValue(const std::string& value) {
   return n;
 }
 
-void ApplySetting(const std::string& upper) {
+// A LAST_TRANSLATION value read, applied once the whole file is read, when the
+// document it names is the one LAST_FILE_READ names. A view of no translation, or of
+// two that the parallel view does not show, leaves the first translation.
+void ApplyView(const std::string& value) {
+  const size_t at = value.rfind(kViewFor);
+  if (at == std::string::npos) return;
+  if (TrimRight(value.substr(at + kViewFor.size())) != TrimRight(LastFileRead)) return;
+  const std::string view = value.substr(0, at);
+  const size_t slash = view.find('/');
+  if (slash == std::string::npos) {
+    const Translation* t = FindTranslation(view);
+    if (t != nullptr) ChosenTranslation = t == &DefaultTranslation() ? "" : std::string(t->id);
+    return;
+  }
+  const Translation* left = FindTranslation(view.substr(0, slash));
+  const Translation* right = FindTranslation(view.substr(slash + 1));
+  if (left != &DefaultTranslation() || right == nullptr || right == left) return;
+  ParallelTranslation = std::string(right->id);
+}
+
+void ApplySetting(const std::string& upper, std::string& view) {
   if (upper.starts_with(kKeepKey)) {
     // Only the exact form "= YES" counts; "=YES" or "= Y" switch the option off.
     KeepCompiled = upper.find("= YES") != std::string::npos;
@@ -72,6 +101,8 @@ void ApplySetting(const std::string& upper) {
     GuideListTop = CurrentGuide - 8 < 1 ? 1 : CurrentGuide - 8;
   } else if (upper.starts_with(kLineKey)) {
     LastLineRead = LineNumberValue(SettingValue(upper));
+  } else if (upper.starts_with(kViewKey)) {
+    view = SettingValue(upper);
   }
 }
 
@@ -80,12 +111,14 @@ void ApplySetting(const std::string& upper) {
 void ReadConfig() {
   TextFile config;
   OpenRead(config, kConfigName);
+  std::string view;
   while (!AtEnd(config)) {
     const std::string line = ReadLine(config, kLineLimit);
     if (line.empty() || line[0] == ';') continue;
-    ApplySetting(UpperText(line));
+    ApplySetting(UpperText(line), view);
   }
   Close(config);
+  ApplyView(view);
 }
 
 void SaveConfig() {
@@ -99,9 +132,13 @@ void SaveConfig() {
   // Nothing set (no run before the save) records the first line.
   const int lineToRecord = std::max(LastLineRead, 1);
   const std::string lineLine = "Last_Line_Read = " + std::to_string(lineToRecord);
+  const std::string viewToRecord =
+      LastViewRead.empty() ? std::string(DefaultTranslation().id) : LastViewRead;
+  const std::string viewLine = "Last_Translation = " + viewToRecord + " for " + LastFileRead;
   bool fileFound = false;
   bool guideFound = false;
   bool lineFound = false;
+  bool viewFound = false;
   while (!AtEnd(config)) {
     std::string line = ReadLine(config, kLineLimit);
     if (UpperText(line).starts_with(kFileKey)) {
@@ -115,6 +152,10 @@ void SaveConfig() {
     if (UpperText(line).starts_with(kLineKey)) {
       line = lineLine;
       lineFound = true;
+    }
+    if (UpperText(line).starts_with(kViewKey)) {
+      line = viewLine;
+      viewFound = true;
     }
     WriteLine(scratch.file, line);
   }
@@ -134,6 +175,12 @@ void SaveConfig() {
     WriteLine(scratch.file);
     WriteLine(scratch.file, ";LAST LINE READ will be the top line at the next start");
     WriteLine(scratch.file, lineLine);
+  }
+  // Likewise for the translation: a file without the key opens the KJV.
+  if (!viewFound && viewToRecord != DefaultTranslation().id) {
+    WriteLine(scratch.file);
+    WriteLine(scratch.file, ";LAST TRANSLATION is the one the last file is opened in");
+    WriteLine(scratch.file, viewLine);
   }
   Close(config);
   scratch.Commit(kConfigName);

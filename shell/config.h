@@ -3,6 +3,7 @@
 #pragma once
 
 void ReadConfig();
-// Records LastFileRead, CurrentGuide and LastLineRead, which the shutdown sets first.
+// Records LastFileRead, CurrentGuide, LastLineRead and LastViewRead, which the shutdown
+// sets first.
 void SaveConfig();
 void ToggleKeepCompiled();

@@ -4,6 +4,7 @@
 // scripts.
 #include "shell/find_command.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +26,8 @@ constexpr size_t kWriteAfter = 64 * 1024;
 
 }  // namespace
 
-int RunFindCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+int RunFindCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* err,
+                   const BibleChoice& choice) {
   bool countOnly = false;
   std::string text;
   for (int i = 0; i < argc; ++i) {
@@ -42,6 +44,7 @@ int RunFindCommand(int argc, const char* const* argv, std::FILE* out, std::FILE*
     std::fputs("sorvel: --find needs a word to look for\n", err);
     return kTrouble;
   }
+  query.translation = choice.first;
   if (!FileExists("sorvel.bkl")) {
     std::fputs("sorvel: no book list (sorvel.bkl) in this directory\n", err);
     return kTrouble;
@@ -60,6 +63,9 @@ int RunFindCommand(int argc, const char* const* argv, std::FILE* out, std::FILE*
       const std::string printed = std::to_string(found) + "\n";
       written = std::fwrite(printed.data(), 1, printed.size(), out) == printed.size();
     } else {
+      PrintedBible first(*choice.first);
+      std::unique_ptr<PrintedBible> second;
+      if (choice.second != nullptr) second = std::make_unique<PrintedBible>(*choice.second);
       std::string printed;
       const auto write = [&]() {
         if (written)
@@ -67,7 +73,8 @@ int RunFindCommand(int argc, const char* const* argv, std::FILE* out, std::FILE*
         printed.clear();
       };
       ForEachFoundVerse(query, [&](const VerseHit& hit) {
-        AppendPrintedVerse(*hit.book, hit.verse, printed);
+        first.AppendVerse(*hit.book, hit.verse, printed);
+        if (second) second->AppendVerse(hit.place, printed);
         ++found;
         if (printed.size() >= kWriteAfter) write();
       });

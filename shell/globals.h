@@ -41,6 +41,9 @@ struct DocumentRecord {
   int book = 0;              // CurrentBook: 1..66, 0 while no book is loaded
   std::string guideFile;     // LastGuideFile: the compiled guide last loaded in this run
   std::string translation;   // the translation its verses are in ("KJV")
+  // In the parallel view, the translation of the right-hand column beside them ("WEB");
+  // empty in the single view.
+  std::string beside;
   bool operator==(const DocumentRecord&) const = default;
 };
 extern DocumentRecord LoadedDocument;
@@ -53,6 +56,18 @@ extern std::string& LastGuideFile;
 extern int& CurrentBook;
 // The guide whose compiled document the next load opens.
 extern std::string PendingGuide;
+
+// How the reader reads, for every document opened: the translation that T chose (its
+// id; empty for the first), and while the parallel view is open the translation of its
+// right-hand column (empty otherwise). The parallel view's left-hand column is the
+// first translation's.
+extern std::string ChosenTranslation;
+extern std::string ParallelTranslation;
+// The view of the document that the configuration records (the top bar's name for its
+// translation, "WEB" or "KJV/WEB"): at exit, the one the shutdown puts here for the
+// configuration to save; the view of the document read before a search's results.
+extern std::string LastViewRead;
+extern std::string ViewBeforeSearch;
 
 // The pager's page pointers into the document's lines.
 extern LineNode* PageTop;

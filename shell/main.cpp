@@ -1,6 +1,7 @@
 // Program entry: Sorvel works in the current directory. Without arguments it is the
 // full-screen reader; with references as arguments it prints their verses, and with
-// `--find WORDS...` the verses found, instead, and never opens the terminal.
+// `--find WORDS...` the verses found, instead, and never opens the terminal; `--bible`
+// and `--parallel` before them say which translations.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -13,9 +14,20 @@
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
-  if (argc >= 2 && std::string_view(argv[1]) == "--find")
-    return RunFindCommand(argc - 2, argv + 2, stdout, stderr);
-  if (argc > 1) return PrintVerses(std::vector<std::string>(argv + 1, argv + argc), stdout, stderr);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  BibleChoice choice;
+  std::string error;
+  if (!TakeBibleOptions(args, choice, error)) {
+    std::fprintf(stderr, "sorvel: %s\n", error.c_str());
+    return kUsageError;
+  }
+  if (!args.empty() && args[0] == "--find") {
+    std::vector<const char*> words;
+    for (size_t i = 1; i < args.size(); ++i) words.push_back(args[i].c_str());
+    return RunFindCommand(static_cast<int>(words.size()), words.data(), stdout, stderr, choice);
+  }
+  // Options alone print nothing: PrintVerses tells how the command is used.
+  if (argc > 1) return PrintVerses(args, stdout, stderr, choice);
   std::string why;
   std::unique_ptr<ConsoleBackend> terminal = OpenTerminalConsole(why);
   if (!terminal) {

@@ -42,14 +42,24 @@ bool EndsWithIgnoringCase(std::string_view name, std::string_view tail) {
          SameNameIgnoringCase(name.substr(name.size() - tail.size()), tail);
 }
 
-// n.sgl or n.csg: digits, then one of the two extensions.
-bool IsGuideFileName(std::string_view name) {
-  if (!EndsWithIgnoringCase(name, ".sgl") && !EndsWithIgnoringCase(name, ".csg")) return false;
-  const std::string_view digits = name.substr(0, name.size() - 4);
-  if (digits.empty()) return false;
-  for (const char c : digits)
+bool AllDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (const char c : text)
     if (c < '0' || c > '9') return false;
   return true;
+}
+
+// n.sgl or a compiled guide: digits, then ".sgl"; or digits, a translation's guide tag
+// ("3web.csg", none for the KJV's "3.csg") and ".csg".
+bool IsGuideFileName(std::string_view name) {
+  if (EndsWithIgnoringCase(name, ".sgl")) return AllDigits(name.substr(0, name.size() - 4));
+  if (!EndsWithIgnoringCase(name, ".csg")) return false;
+  const std::string_view stem = name.substr(0, name.size() - 4);
+  for (const Translation& t : kTranslations) {
+    if (stem.size() < t.guideTag.size() || !EndsWithIgnoringCase(stem, t.guideTag)) continue;
+    if (AllDigits(stem.substr(0, stem.size() - t.guideTag.size()))) return true;
+  }
+  return false;
 }
 
 // A name of the working directory that is one of the program's: the fixed names, the

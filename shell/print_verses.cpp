@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +25,7 @@
 namespace {
 
 const char kUsage[] =
-    "Usage: sorvel [REFERENCE... | --find [--count] WORDS...]\n"
+    "Usage: sorvel [--bible NAME] [--parallel NAME] [REFERENCE... | --find [--count] WORDS...]\n"
     "  (for example: sorvel John 3:16 ps23, or sorvel --find living water)\n";
 
 // No reference is written in more arguments than this, however the shell splits it
@@ -75,7 +76,8 @@ std::string StopReason() {
 
 }  // namespace
 
-int PrintVerses(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+int PrintVerses(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
+                const BibleChoice& choice) {
   for (const std::string& arg : args) {
     if (arg.starts_with("-") && arg.size() > 1) {
       std::fprintf(err, "sorvel: unknown option '%s'\n%s", arg.c_str(), kUsage);
@@ -105,13 +107,18 @@ int PrintVerses(const std::vector<std::string>& args, std::FILE* out, std::FILE*
     LoadBookList();
     // Each book is read once however many references name it, and only one reference's
     // verses wait to be written at a time.
-    BookShelf shelf(DefaultTranslation());
+    PrintedBible first(*choice.first);
+    std::unique_ptr<PrintedBible> second;
+    if (choice.second != nullptr) second = std::make_unique<PrintedBible>(*choice.second);
     std::string printed;
     for (size_t i = 0; i < refs.size(); ++i) {
-      const BookText* book = shelf.Book(refs[i].book);
+      const BookText* book = first.shelf.Book(refs[i].book);
       const std::vector<uint32_t> verses =
           book == nullptr ? std::vector<uint32_t>() : VersesOf(*book, refs[i]);
-      for (uint32_t v : verses) AppendPrintedVerse(*book, v, printed);
+      for (uint32_t v : verses) {
+        first.AppendVerse(*book, v, printed);
+        if (second) second->AppendVerse(book->verses[v].place, printed);
+      }
       std::fwrite(printed.data(), 1, printed.size(), out);
       printed.clear();
       if (!verses.empty()) continue;
@@ -147,17 +154,27 @@ std::string Cp437ToUtf8(const std::string& cp437) {
   return out;
 }
 
-void AppendPrintedVerse(const BookText& book, size_t verse, std::string& out) {
-  const size_t from = out.size();
-  const VersePlace& place = book.verses[verse].place;
+namespace {
+
+// The place as a printed verse begins: the book's name and chapter:verse.
+void AppendPrintedPlace(const VersePlace& place, std::string& out) {
   out += BookAt(place.book).name;
   out += ' ';
   out += std::to_string(place.chapter);
   out += ':';
   out += std::to_string(place.verse);
+}
+
+}  // namespace
+
+void AppendPrintedVerse(const BookText& book, size_t verse, std::string& out,
+                        std::string_view note) {
+  const size_t from = out.size();
+  AppendPrintedPlace(book.verses[verse].place, out);
   const size_t reference = out.size();
   out += ' ';
   AppendVerseText(book, verse, out);
+  if (out.size() == reference + 1) out += note;
   if (out.size() == reference + 1) out.resize(reference);  // no text: no blank after it
   // The line is CP437 so far; nearly always plain ASCII, which UTF-8 writes the same.
   const auto plain = [](char c) {
@@ -168,5 +185,25 @@ void AppendPrintedVerse(const BookText& book, size_t verse, std::string& out) {
     out.resize(from);
     out += Cp437ToUtf8(line);
   }
+  out += '\n';
+}
+
+void PrintedBible::AppendVerse(const BookText& book, size_t verse, std::string& out) {
+  // The first translation numbers its own verses and has no map: its verse without text
+  // prints as it always did, the reference alone.
+  const std::string_view note = &translation == &DefaultTranslation()
+                                    ? std::string_view()
+                                    : EmptyVerseNote(map, book.verses[verse].place);
+  AppendPrintedVerse(book, verse, out, note);
+}
+
+void PrintedBible::AppendVerse(const VersePlace& place, std::string& out) {
+  const BookText* book = shelf.Book(place.book);
+  const size_t v =
+      book == nullptr ? BookText::kNoVerse : FindVerse(*book, place.chapter, place.verse);
+  if (v != BookText::kNoVerse) return AppendVerse(*book, v, out);
+  AppendPrintedPlace(place, out);
+  out += ' ';
+  out += kNotInTranslation;
   out += '\n';
 }

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "shell/bible_options.h"
 #include "text/book_text.h"
+#include "text/verse_map.h"
 
 // Exit codes of the command line.
 constexpr int kPrintedAll = 0;
@@ -18,8 +20,11 @@ constexpr int kUsageError = 2;
 // ends. The arguments are references as people write them; one reference may stand in
 // several arguments ("John" "3:16"), as a shell splits it. Returns the exit code: 0 when
 // every reference printed, 1 when one named no verse (told on `err`, the others still
-// printed), 2 for arguments that are not references (nothing printed).
-int PrintVerses(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
+// printed), 2 for arguments that are not references (nothing printed). The verses are
+// those of the choice's first translation, each followed by the same verse of its
+// second when it names one.
+int PrintVerses(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
+                const BibleChoice& choice = {});
 
 // A command-line argument, in the terminal's codeset, as the text the reader would hold
 // had it been typed into a field: CP437, the dashes, curly quotes, ellipsis and no-break
@@ -30,5 +35,22 @@ std::string TypedArgument(const std::string& arg);
 std::string Cp437ToUtf8(const std::string& cp437);
 
 // Appends one printed verse and its line end, in UTF-8: the book's name, chapter:verse
-// and the verse's text (CP437 in the book, its lines joined by single blanks).
-void AppendPrintedVerse(const BookText& book, size_t verse, std::string& out);
+// and the verse's text (CP437 in the book, its lines joined by single blanks), or, for a
+// verse without text, the note given (if any).
+void AppendPrintedVerse(const BookText& book, size_t verse, std::string& out,
+                        std::string_view note = {});
+
+// A translation as the command line prints it: its books, each read once, and its verse
+// map, which says why a verse has no text.
+struct PrintedBible {
+  explicit PrintedBible(const Translation& t) : translation(t), shelf(t), map(ReadVerseMap(t)) {}
+  // The verse of a book of this translation read already.
+  void AppendVerse(const BookText& book, size_t verse, std::string& out);
+  // The verse at a place, read from its book; a verse or book the translation lacks is
+  // printed with the note that says so.
+  void AppendVerse(const VersePlace& place, std::string& out);
+
+  const Translation& translation;
+  BookShelf shelf;
+  std::vector<MapEntry> map;
+};

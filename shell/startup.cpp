@@ -129,6 +129,9 @@ void ShutDown() {
   NormalCursor();
   if (!KeepCompiled) RemoveCompiledGuides();
   LastLineRead = LineToRecord();
+  // The view that the recorded document was read in (for search results, the document
+  // read before them); the line is that view's.
+  LastViewRead = DocPath == kResultsFile ? ViewBeforeSearch : ReadingViewName();
   SaveConfig();
   // The results of a search live in memory and go with the run that made them.
   if (!LastSearch.empty()) TryEraseFile(kResultsFile);

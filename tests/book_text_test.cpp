@@ -45,7 +45,7 @@ class BookTextTest : public ScenarioTest {
   void ExpectReadAsOneByOne(const std::string& bytes, const std::string& what) {
     Put("kjv/ODD.txt", bytes);
     BookText book;
-    ASSERT_TRUE(ReadBookText("kjv\\ODD.txt", 1, book)) << what;
+    ASSERT_TRUE(ReadBookText(DefaultTranslation(), "kjv\\ODD.txt", 1, book)) << what;
     const std::vector<std::string> expected = LinesOneByOne("kjv\\ODD.txt");
     ASSERT_EQ(LinesOf(book), expected) << what;
     // The text is those lines, each put back with CR LF.
@@ -108,7 +108,7 @@ TEST_F(BookTextTest, TheVerseIndexFindsTheVersesOfAReference) {
                                " continued", "\x1fGEN 1:2 two", "\x1fGEN 1:10 ten", "\x1fGEN 2:1 a",
                                "\x1fGEN 2:2 b", " more of b", "\x1fGEN 2:3 c"}));
   BookText book;
-  ASSERT_TRUE(ReadBookText(BookFileName(DefaultTranslation(), 1), 1, book));
+  ASSERT_TRUE(ReadBookText(DefaultTranslation(), BookFileName(DefaultTranslation(), 1), 1, book));
   ASSERT_EQ(book.verses.size(), 6u);
   EXPECT_EQ(book.verses[2].place, (VersePlace{1, 1, 10}));
   const struct {
@@ -142,7 +142,7 @@ TEST_F(BookTextTest, TheVerseIndexFindsTheVersesOfAReference) {
 TEST_F(BookTextTest, AVerseLineWithoutTextOrNumbers) {
   Put("kjv/GEN.txt", DosLines({"\x1fGEN 1:1", "\x1fGEN", "\x1f", "\x1fGEN 3:x"}));
   BookText book;
-  ASSERT_TRUE(ReadBookText("kjv\\GEN.txt", 1, book));
+  ASSERT_TRUE(ReadBookText(DefaultTranslation(), "kjv\\GEN.txt", 1, book));
   ASSERT_EQ(book.verses.size(), 4u);
   EXPECT_EQ(book.verses[0].place, (VersePlace{1, 1, 1}));
   EXPECT_EQ(book.verses[1].place, (VersePlace{1, 0, 0}));
@@ -156,12 +156,12 @@ TEST_F(BookTextTest, AVerseLineWithoutTextOrNumbers) {
 
 TEST_F(BookTextTest, MissingAndUnreadableBooks) {
   BookText book;
-  EXPECT_FALSE(ReadBookText("kjv\\NONE.txt", 1, book));
-  EXPECT_FALSE(TryReadBookText("kjv\\NONE.txt", 1, book));
-  EXPECT_FALSE(ReadBookText("", 1, book));
+  EXPECT_FALSE(ReadBookText(DefaultTranslation(), "kjv\\NONE.txt", 1, book));
+  EXPECT_FALSE(TryReadBookText(DefaultTranslation(), "kjv\\NONE.txt", 1, book));
+  EXPECT_FALSE(ReadBookText(DefaultTranslation(), "", 1, book));
   // A directory in a book's place is passed over by the reader that may pass it over.
   std::filesystem::create_directory(Path("kjv/DIR.txt"));
-  EXPECT_FALSE(TryReadBookText("kjv\\DIR.txt", 1, book));
+  EXPECT_FALSE(TryReadBookText(DefaultTranslation(), "kjv\\DIR.txt", 1, book));
 }
 
 TEST_F(BookTextTest, ABookFileNameComesFromTheBookListsCode) {

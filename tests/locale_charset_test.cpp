@@ -206,7 +206,8 @@ TEST(LocaleCharsetTest, WesternCodesetsAreReadByTheirName) {
       {"xx_XX.ISO-8859-1", 0xA0, " "},           // no-break space: a blank
       {"xx_XX.ISO-8859-1", 0x96, ""},            // a control in Latin-1
       {"xx_XX.ISO-8859-15@euro", 0xE9, "\x82"},  //
-      {"xx_XX.ISO-8859-15@euro", 0xBD, ""},      // oe in Latin-9, not in the code page
+      {"xx_XX.ISO-8859-15@euro", 0xBD, "o"},     // oe in Latin-9: not in the code page
+      {"xx_XX.ISO-8859-1", 0xC1, "A"},           // A acute: neither; its plain letter
       {"xx_XX.ISO-8859-1", 0xA4, ""},            // currency sign: none
       {"xx_XX.CP1252", 0x96, "-"},               // en dash
       {"xx_XX.CP1252", 0x85, "..."},             // ellipsis

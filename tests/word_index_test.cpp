@@ -15,6 +15,7 @@
 #include "navigation/book_picker.h"
 #include "navigation/word_search.h"
 #include "shell/globals.h"
+#include "text/translation.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ class WordIndexTest : public FindScenario {
                   "\x1fPSA 27:4 the LORD's house, Living", " Water and faithfulness"}));
     LoadBookList();
     std::string error;
-    ASSERT_TRUE(WriteWordIndex(error)) << error;
+    ASSERT_TRUE(WriteWordIndex(DefaultTranslation(), error)) << error;
   }
 
   static std::vector<std::string> Refs(const std::vector<FoundVerse>& found) {
@@ -153,7 +154,7 @@ TEST_F(WordIndexTest, AnEditedBookIsNoticedAndTheBooksAreRead) {
 TEST_F(WordIndexTest, ADamagedOrMissingIndexIsPassedOver) {
   for (const std::string& bytes :
        {std::string(), std::string("SORVWDX1"), std::string("NOTANIDX") + std::string(400, '\0')}) {
-    Put(kWordIndexFile, bytes);
+    Put(std::string(DefaultTranslation().wordIndex), bytes);
     SearchQuery query;
     ASSERT_TRUE(ParseSearch("water", query));
     std::vector<FoundVerse> indexed;
@@ -162,9 +163,9 @@ TEST_F(WordIndexTest, ADamagedOrMissingIndexIsPassedOver) {
   }
   // A cut index: its word table runs past the end of the file.
   std::string error;
-  ASSERT_TRUE(WriteWordIndex(error)) << error;
-  const std::string whole = Get(kWordIndexFile);
-  Put(kWordIndexFile, whole.substr(0, whole.size() / 2));
+  ASSERT_TRUE(WriteWordIndex(DefaultTranslation(), error)) << error;
+  const std::string whole = Get(std::string(DefaultTranslation().wordIndex));
+  Put(std::string(DefaultTranslation().wordIndex), whole.substr(0, whole.size() / 2));
   SearchQuery query;
   ASSERT_TRUE(ParseSearch("water", query));
   std::vector<FoundVerse> indexed;
@@ -172,12 +173,69 @@ TEST_F(WordIndexTest, ADamagedOrMissingIndexIsPassedOver) {
   EXPECT_EQ(FindVerses(query).size(), 4u);
 }
 
+// Another translation is searched in its own books through its own index, its UTF-8
+// read into the code page and its accents folded, so a word typed with or without them
+// finds it alike.
+TEST_F(WordIndexTest, ATranslationIsSearchedInItsOwnBooksWithoutAccents) {
+  const Translation& rv = *FindTranslation("RV1909");
+  Put("rv1909/JON.txt",
+      DosLines({"\x1fJON 1:1 Y FU\xC3\x89 palabra de Jehov\xC3\xA1 \xC3\xA1 Jon\xC3\xA1s,",
+                "\x1fJON 1:2 Lev\xC3\xA1ntate, y ve \xC3\xA1 N\xC3\xADnive, \xC2\xBFqu\xC3\xA9?",
+                "\x1fJON 1:3 \xC3\x81NGEL del Se\xC3\xB1or"}));
+  const std::string kjvIndex = Get(std::string(DefaultTranslation().wordIndex));
+  std::string error;
+  ASSERT_TRUE(WriteWordIndex(rv, error)) << error;
+  EXPECT_TRUE(Has("rv1909/sorvel.wdx"));
+  EXPECT_EQ(Get(std::string(DefaultTranslation().wordIndex)), kjvIndex);
+  const struct {
+    const char* search;  // as typed: in the code page
+    std::vector<std::string> refs;
+  } cases[] = {
+      {"jehova", {"JON 1:1"}},
+      {"Jehov\xA0", {"JON 1:1"}},
+      {"fue jonas", {"JON 1:1"}},
+      {"NINIVE", {"JON 1:2"}},
+      {"que", {"JON 1:2"}},
+      {"\xA0", {"JON 1:1", "JON 1:2"}},
+      {"se\xA4or", {"JON 1:3"}},
+      {"senor angel", {"JON 1:3"}},
+      {"\"del senor\"", {"JON 1:3"}},
+      {"jon*", {"JON 1:1"}},
+      {"water", {}},
+  };
+  for (const auto& c : cases) {
+    SearchQuery query;
+    ASSERT_TRUE(ParseSearch(c.search, query)) << c.search;
+    query.translation = &rv;
+    std::vector<FoundVerse> indexed;
+    ASSERT_TRUE(FindVersesByIndex(query, indexed)) << c.search;
+    const std::vector<FoundVerse> scanned = FindVersesByScan(query);
+    std::vector<std::string> refs;
+    for (const FoundVerse& v : indexed) refs.push_back(FoundReference(v));
+    EXPECT_EQ(refs, c.refs) << c.search;
+    ASSERT_EQ(scanned.size(), indexed.size()) << c.search;
+    for (size_t i = 0; i < indexed.size(); ++i) EXPECT_EQ(scanned[i].lines, indexed[i].lines);
+    EXPECT_EQ(CountFoundVerses(query), c.refs.size()) << c.search;
+  }
+  // The verses found are the code page's text, as the pager shows it.
+  SearchQuery query;
+  ASSERT_TRUE(ParseSearch("nInIvE", query));
+  query.translation = &rv;
+  const std::vector<FoundVerse> found = FindVerses(query);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(FoundVerseText(found[0]), "JON 1:2 Lev\xA0ntate, y ve \xA0 N\xA1nive, \xA8qu\x82?");
+  // The KJV's books know none of it.
+  query.translation = &DefaultTranslation();
+  EXPECT_TRUE(FindVerses(query).empty());
+}
+
 // The whole Bible as `make data` built it, with the index built there: a table of
 // searches of every kind gives the same verses both ways, and the counts that Debian's
 // `bible` gives for its whole-word concordance where it has one.
 TEST(WordIndexRealData, SameVersesAsReadingTheBooks) {
   const std::string data = std::string(SORVEL_BUILD_DIR) + "/data";
-  ASSERT_TRUE(std::filesystem::exists(data + "/" + kWordIndexFile)) << "make data wrote no index";
+  ASSERT_TRUE(std::filesystem::exists(data + "/" + std::string(DefaultTranslation().wordIndex)))
+      << "make data wrote no index";
   char cwd[4096];
   ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
   ASSERT_EQ(chdir(data.c_str()), 0);
@@ -207,6 +265,56 @@ TEST(WordIndexRealData, SameVersesAsReadingTheBooks) {
     if (c.count >= 0) {
       EXPECT_EQ(static_cast<int>(indexed.size()), c.count) << c.search;
     }
+  }
+  ResetGlobals();
+  ASSERT_EQ(chdir(cwd), 0);
+}
+
+// The other translations of the built data set, each with the index `make data` wrote
+// in its directory: the same verses both ways, and a word found with and without its
+// accents alike.
+TEST(WordIndexRealData, TheOtherTranslationsSameVersesAsReadingTheirBooks) {
+  const std::string data = std::string(SORVEL_BUILD_DIR) + "/data";
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  ASSERT_EQ(chdir(data.c_str()), 0);
+  ResetGlobals();
+  LoadBookList();
+  const struct {
+    const char* translation;
+    const char* search;
+    const char* sameAs;  // a search that must find the same verses, or null
+  } cases[] = {
+      {"WEB", "love", nullptr},
+      {"WEB", "\"only born son\"", nullptr},
+      {"WEB", "yahweh's", "yahweh"},
+      {"WEB", "don't", nullptr},
+      {"RV1909", "se\xA4or", "senor"},
+      {"RV1909", "jehova", "JEHOV\xA0"},
+      {"RV1909", "\"gran pez\"", nullptr},
+      {"RV1909", "\xA8qui\x82n", "quien"},
+      {"RV1909", "amor in 1jn", nullptr},
+  };
+  for (const auto& c : cases) {
+    const Translation* t = FindTranslation(c.translation);
+    ASSERT_NE(t, nullptr);
+    ASSERT_TRUE(std::filesystem::exists(data + "/" + std::string(t->directory) + "/sorvel.wdx"))
+        << "make data wrote no index for " << c.translation;
+    SearchQuery query;
+    ASSERT_TRUE(ParseSearch(c.search, query)) << c.search;
+    query.translation = t;
+    std::vector<FoundVerse> indexed;
+    ASSERT_TRUE(FindVersesByIndex(query, indexed)) << c.search;
+    EXPECT_FALSE(indexed.empty()) << c.translation << " " << c.search;
+    const std::vector<FoundVerse> scanned = FindVersesByScan(query);
+    ASSERT_EQ(indexed.size(), scanned.size()) << c.search;
+    for (size_t i = 0; i < indexed.size(); ++i)
+      EXPECT_EQ(indexed[i].lines, scanned[i].lines) << c.search << " verse " << i;
+    if (c.sameAs == nullptr) continue;
+    SearchQuery other;
+    ASSERT_TRUE(ParseSearch(c.sameAs, other));
+    other.translation = t;
+    EXPECT_EQ(FindVerses(other).size(), indexed.size()) << c.search << " / " << c.sameAs;
   }
   ResetGlobals();
   ASSERT_EQ(chdir(cwd), 0);

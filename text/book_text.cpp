@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "console/helpers.h"
 #include "shell/globals.h"
+#include "text/code_page_text.h"
 
 namespace {
 
@@ -111,11 +113,13 @@ void IndexBook(int number, BookText& book) {
   book.starts.push_back(static_cast<uint32_t>(book.text.size()));
 }
 
-// Reads the rest of an open book file into the book's text; false when it is beyond any
-// book's size.
-bool ReadWhole(TextFile& file, BookText& book) {
+// Reads the rest of an open book file into the book's text, in the code page; false
+// when it is beyond any book's size.
+bool ReadWhole(const Translation& translation, TextFile& file, BookText& book) {
   book.text.clear();
-  return ReadRest(file, book.text, kBookSizeLimit);
+  if (!ReadRest(file, book.text, kBookSizeLimit)) return false;
+  if (translation.utf8) MakeCodePageText(book.text);
+  return true;
 }
 
 }  // namespace
@@ -128,22 +132,24 @@ size_t BookText::VerseAt(size_t offset) const {
   return static_cast<size_t>(after - verses.begin()) - 1;
 }
 
-bool ReadBookText(std::string_view name, int number, BookText& book) {
+bool ReadBookText(const Translation& translation, std::string_view name, int number,
+                  BookText& book) {
   if (name.empty() || !FileExists(name)) return false;
   TextFile file;
   OpenRead(file, name);
-  if (!ReadWhole(file, book))
+  if (!ReadWhole(translation, file, book))
     IoErrorStop(ioerr::kOutOfMemory, name, "the book file is too large for a book");
   Close(file);
   IndexBook(number, book);
   return true;
 }
 
-bool TryReadBookText(std::string_view name, int number, BookText& book) {
+bool TryReadBookText(const Translation& translation, std::string_view name, int number,
+                     BookText& book) {
   if (name.empty()) return false;
   TextFile file;
   if (TryOpenRead(file, name) != 0) return false;
-  const bool whole = ReadWhole(file, book);
+  const bool whole = ReadWhole(translation, file, book);
   TryClose(file);
   if (!whole) return false;
   IndexBook(number, book);
@@ -160,6 +166,16 @@ std::vector<uint32_t> VersesOf(const BookText& book, const BibleRef& ref) {
     found.push_back(static_cast<uint32_t>(v));
   }
   return found;
+}
+
+size_t FindVerse(const BookText& book, int chapter, int verse) {
+  const auto at = std::lower_bound(book.verses.begin(), book.verses.end(),
+                                   std::pair{chapter, verse}, [](const BookVerse& v, auto p) {
+                                     return std::pair{v.place.chapter, v.place.verse} < p;
+                                   });
+  if (at == book.verses.end() || at->place.chapter != chapter || at->place.verse != verse)
+    return BookText::kNoVerse;
+  return static_cast<size_t>(at - book.verses.begin());
 }
 
 void AppendVerseText(const BookText& book, size_t verse, std::string& out) {
@@ -180,6 +196,12 @@ void AppendVerseText(const BookText& book, size_t verse, std::string& out) {
 bool ReadBookLine(TextFile& file, std::string& line) {
   if (AtEnd(file)) return false;
   line = ReadLine(file, kBookLineLimit);
+  return true;
+}
+
+bool ReadBookLine(const Translation& translation, TextFile& file, std::string& line) {
+  if (!ReadBookLine(file, line)) return false;
+  if (translation.utf8) MakeCodePageText(line);
   return true;
 }
 
@@ -221,6 +243,6 @@ const BookText* BookShelf::File(const std::string& name, int number) {
   auto found = books.find(name);
   if (found != books.end()) return &found->second;
   BookText book;
-  if (!ReadBookText(name, number, book)) return nullptr;
+  if (!ReadBookText(translation, name, number, book)) return nullptr;
   return &books.emplace(name, std::move(book)).first->second;
 }

@@ -73,19 +73,27 @@ struct BookText {
   size_t VerseAt(size_t offset) const;
 };
 
-// Reads the book file `name` (a DOS name, as BookFileName gives it) whole into `book`,
-// its verses numbered as book `number`. False, with nothing read, when there is no such
-// file (FileExists); any other failure is the error stop of the file services.
-bool ReadBookText(std::string_view name, int number, BookText& book);
+// Reads the book file `name` of the translation (a DOS name, as BookFileName gives it)
+// whole into `book`, its verses numbered as book `number`; a translation in UTF-8 comes
+// in the code page (text/code_page_text.h), the lines then cut as the text-file rules
+// say. False, with nothing read, when there is no such file (FileExists); any other
+// failure is the error stop of the file services.
+bool ReadBookText(const Translation& translation, std::string_view name, int number,
+                  BookText& book);
 // The same for a reader that passes a book over instead (the word search and its index):
 // false also when the file cannot be opened or is no regular file, or is beyond any
 // book's size. A failing disk in the middle of the file is still the error stop.
-bool TryReadBookText(std::string_view name, int number, BookText& book);
+bool TryReadBookText(const Translation& translation, std::string_view name, int number,
+                     BookText& book);
 
 // The verses that a reference names in the book, in file order: all of them for a book
 // alone, a chapter's for a chapter alone, else those of the chapter from the verse to
 // the last verse (or the verse alone).
 std::vector<uint32_t> VersesOf(const BookText& book, const BibleRef& ref);
+
+// The verse at chapter:verse of the book (whose verses stand in Bible order, as every
+// translation's files do in the KJV's numbering), or BookText::kNoVerse.
+size_t FindVerse(const BookText& book, int chapter, int verse);
 
 // The verse's text on one line: each of its lines without its marker and the blanks
 // around what it carries, joined by single blanks, the reference left out.
@@ -94,6 +102,8 @@ void AppendVerseText(const BookText& book, size_t verse, std::string& out);
 // The next line of a file in the book-file form, open for reading: at most
 // kBookLineLimit characters, its line end taken off. False at the end of the file.
 bool ReadBookLine(TextFile& file, std::string& line);
+// The same for a book file of the translation, its line in the code page.
+bool ReadBookLine(const Translation& translation, TextFile& file, std::string& line);
 
 // The reference that a line begins with ("JOH 3:16 For God ...", the marker gone, as a
 // loaded document shows it), when it is the first line of a verse: a book list code, a

@@ -6,7 +6,7 @@
 namespace {
 
 // A blank standing alone between two other characters is where a line may break.
-bool IsBreak(const std::string& s, size_t i) {
+bool IsBreak(std::string_view s, size_t i) {
   return i > 0 && i + 1 < s.size() && s[i] == ' ' && s[i - 1] != ' ' && s[i + 1] != ' ';
 }
 
@@ -37,4 +37,27 @@ std::vector<std::string> WrapText(std::string_view prefix, std::string_view text
   }
   lines.push_back(all.substr(from));
   return lines;
+}
+
+void WrapCodePageText(std::string_view prefix, std::string_view text, size_t width,
+                      std::vector<std::string>& lines) {
+  lines.clear();
+  std::string all(prefix);
+  all += text;
+  size_t from = 0;
+  while (all.size() - from > width) {
+    size_t cut = std::string::npos;
+    const size_t first = std::max(from + 1, prefix.size());
+    for (size_t i = std::min(from + width, all.size() - 1); i >= first && i > from; --i)
+      if (IsBreak(all, i)) {
+        cut = i;
+        break;
+      }
+    for (size_t i = from + width + 1; cut == std::string::npos && i < all.size(); ++i)
+      if (IsBreak(all, i)) cut = i;
+    if (cut == std::string::npos) break;
+    lines.push_back(all.substr(from, cut - from));
+    from = cut + 1;
+  }
+  lines.push_back(all.substr(from));
 }

@@ -13,3 +13,7 @@
 // so joining the pieces with one blank between them gives prefix + text back exactly. A word too
 // long for a line gets a line of its own.
 std::vector<std::string> WrapText(std::string_view prefix, std::string_view text, int width);
+
+// The same for text in the code page, one byte a character, into `lines` (cleared first).
+void WrapCodePageText(std::string_view prefix, std::string_view text, size_t width,
+                      std::vector<std::string>& lines);

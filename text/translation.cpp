@@ -29,6 +29,13 @@ const Translation* FindTranslation(std::string_view id) {
   return nullptr;
 }
 
+const Translation& NextTranslation(const Translation& translation) {
+  constexpr size_t kCount = sizeof kTranslations / sizeof kTranslations[0];
+  for (size_t i = 0; i < kCount; ++i)
+    if (&kTranslations[i] == &translation) return kTranslations[(i + 1) % kCount];
+  return DefaultTranslation();
+}
+
 std::string BookFileName(const Translation& translation, std::string_view code) {
   std::string name(translation.directory);
   name += '\\';
@@ -40,4 +47,8 @@ std::string BookFileName(const Translation& translation, std::string_view code) 
 std::string BookFileName(const Translation& translation, int book) {
   const std::string& code = BookAt(book).code;
   return code.empty() ? std::string() : BookFileName(translation, code);
+}
+
+std::string VerseMapFileName(const Translation& translation) {
+  return std::string(translation.directory) + "\\verses.map";
 }

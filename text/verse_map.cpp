@@ -1,6 +1,8 @@
 // Reading and writing the lines of a translation's verse map.
 #include "text/verse_map.h"
 
+#include "console/file_services.h"
+
 namespace {
 
 // Digits at text[pos...], moving pos past them; -1 when there are none or too many.
@@ -109,4 +111,24 @@ const MapEntry* FindMapEntry(const std::vector<MapEntry>& entries, const VersePl
   for (const MapEntry& e : entries)
     if (e.place == place) return &e;
   return nullptr;
+}
+
+std::vector<MapEntry> ReadVerseMap(const Translation& translation) {
+  std::vector<MapEntry> entries;
+  TextFile file;
+  if (TryOpenRead(file, VerseMapFileName(translation)) != 0) return entries;
+  // A map is a few kilobytes; a file far beyond that is no map.
+  constexpr size_t kMapSizeLimit = size_t{1} << 20;
+  std::string text;
+  const bool whole = ReadRest(file, text, kMapSizeLimit);
+  TryClose(file);
+  std::string error;
+  if (!whole || !ParseVerseMap(text, entries, error)) entries.clear();
+  return entries;
+}
+
+std::string_view EmptyVerseNote(const std::vector<MapEntry>& map, const VersePlace& place) {
+  const MapEntry* entry = FindMapEntry(map, place);
+  return entry != nullptr && entry->kind == MapKind::kWithPrevious ? kInVerseBefore
+                                                                   : kNotInTranslation;
 }

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "text/reference.h"
+#include "text/translation.h"
 
 enum class MapKind { kOther, kMissing, kWithPrevious };
 
@@ -52,3 +53,15 @@ std::string VerseMapLine(const MapEntry& entry);
 
 // The entry for a KJV verse, or nullptr when the verse has the text of its own number.
 const MapEntry* FindMapEntry(const std::vector<MapEntry>& entries, const VersePlace& place);
+
+// The translation's map as its file holds it; empty when it has none (the KJV numbers
+// its own verses) or the file cannot be read or is damaged: its verses' lines are then
+// still right, only a verse without text cannot say why.
+std::vector<MapEntry> ReadVerseMap(const Translation& translation);
+
+// What the reader shows for a verse whose line in a translation has no text: that the
+// translation lacks it, or, for a verse it runs together with the verse before, that
+// its text stands there.
+inline constexpr std::string_view kNotInTranslation = "(not in this translation)";
+inline constexpr std::string_view kInVerseBefore = "(in the verse before)";
+std::string_view EmptyVerseNote(const std::vector<MapEntry>& map, const VersePlace& place);

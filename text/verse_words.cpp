@@ -5,16 +5,25 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace {
+
+// The plain lower-case letters of the code page's accented letters from 128 (Ç ü é â
+// ä à å ç ê ë è ï î ì Ä Å É æ Æ ô ö ò û ù ÿ Ö Ü), and from 160 (á í ó ú ñ Ñ).
+constexpr std::string_view kFolded128 = "cueaaaaceeeiiiaaeaaooouuyou";
+constexpr std::string_view kFolded160 = "aiounn";
 
 constexpr std::array<char, 256> MakeLowerTable() {
   std::array<char, 256> table{};
   for (int c = 0; c < 256; ++c) table[c] = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  for (size_t i = 0; i < kFolded128.size(); ++i) table[128 + i] = kFolded128[i];
+  for (size_t i = 0; i < kFolded160.size(); ++i) table[160 + i] = kFolded160[i];
   return table;
 }
 constexpr std::array<char, 256> kLower = MakeLowerTable();
 
+// Letters and digits of a lowered text, where the accented letters are plain already.
 bool IsWordChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
@@ -42,7 +51,8 @@ void SplitWords(std::string_view text, std::string& lowered, std::vector<std::st
 
 // The text with A..Z made a..z, eight bytes at a time: in each byte of a word, the high
 // bit of (b + 0x80 - 'A') says b >= 'A' and that of (b + 0x7F - 'Z') says b > 'Z' (for
-// b below 0x80, which the sums then cannot carry out of); bytes from 0x80 up are left.
+// b below 0x80, which the sums then cannot carry out of). A word that holds a byte from
+// 0x80 up (an accented letter, rare outside the Spanish text) goes byte by byte.
 void LowerInto(std::string_view text, std::string& lowered) {
   lowered.resize(text.size());
   constexpr uint64_t kOnes = 0x0101010101010101ULL;
@@ -51,6 +61,10 @@ void LowerInto(std::string_view text, std::string& lowered) {
   for (; i + 8 <= text.size(); i += 8) {
     uint64_t x;
     memcpy(&x, text.data() + i, 8);
+    if ((x & kHigh) != 0) {
+      for (size_t k = i; k < i + 8; ++k) lowered[k] = kLower[static_cast<unsigned char>(text[k])];
+      continue;
+    }
     const uint64_t low7 = x & ~kHigh;
     const uint64_t atLeastA = low7 + kOnes * (0x80 - 'A');
     const uint64_t aboveZ = low7 + kOnes * (0x7F - 'Z');

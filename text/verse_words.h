@@ -1,6 +1,12 @@
 // The words of a verse as the word search sees them: the runs of letters and digits of
-// its text in lower case, its lines joined, the reference left out. The search and the
-// word index take words through these, so both see the same words.
+// its text in lower case and without accents, its lines joined, the reference left out.
+// The search, the word index and whatever marks the words found take words through
+// these, so all see the same words.
+//
+// Accents are folded here, and only here: the code page's accented letters (text/
+// code_page_text.h puts a translation's letters into it) are letters of words, and each
+// stands for its plain lower-case letter, one byte for one, so "senor" and "señor"
+// both find "Señor" and a word's bytes stay where they are in the line.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +16,8 @@
 
 #include "text/book_text.h"
 
-// The text with A..Z made a..z (bytes from 128 up are left as they are).
+// The text with A..Z made a..z and the code page's accented letters (128..154, 160..165)
+// their plain lower-case letters; every other byte is left as it is.
 void LowerInto(std::string_view text, std::string& lowered);
 
 // The lower-case words of a text. A possessive "'s" after a word goes with it.
