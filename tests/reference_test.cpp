@@ -1,7 +1,7 @@
 // Tests of the reference reader: a table of references, lists and ranges as people write
 // them, with the runs of verses each must give (and whether it is one reference within
 // a chapter), and a table of texts that are not references.
-#include "navigation/reference.h"
+#include "text/reference.h"
 
 #include <gtest/gtest.h>
 

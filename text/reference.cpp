@@ -6,11 +6,10 @@
 // Case, blanks between the book and the chapter, and a dot after an abbreviation do not
 // matter. The table below is the fixed book order of the data set, so the reader needs
 // nothing loaded.
-#include "navigation/reference.h"
+#include "text/reference.h"
 
 #include <array>
 #include <cstddef>
-#include <tuple>
 #include <utility>
 
 namespace {
@@ -178,12 +177,27 @@ char LeadingNumber(std::string_view lower, std::string_view& rest) {
   return 0;
 }
 
+// The books' codes and names as keys, made once: the command line reads a reference for
+// every argument it is given, and more than once where it groups them.
+struct BookKeys {
+  std::string code, usfm, name;
+};
+const std::array<BookKeys, 66>& Keys() {
+  static const std::array<BookKeys, 66> keys = [] {
+    std::array<BookKeys, 66> k;
+    for (std::size_t i = 0; i < kRefBooks.size(); ++i)
+      k[i] = {Key(kRefBooks[i].code), Key(kRefBooks[i].usfm), Key(kRefBooks[i].name)};
+    return k;
+  }();
+  return keys;
+}
+
 int LookUpKey(const std::string& key) {
   // An exact code, name or abbreviation first: "jud" is Jude although Judges begins so.
-  for (std::size_t i = 0; i < kRefBooks.size(); ++i) {
-    const RefBook& b = kRefBooks[i];
-    if (key == Key(b.code) || key == Key(b.usfm) || key == Key(b.name))
-      return static_cast<int>(i) + 1;
+  const std::array<BookKeys, 66>& keys = Keys();
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const BookKeys& b = keys[i];
+    if (key == b.code || key == b.usfm || key == b.name) return static_cast<int>(i) + 1;
   }
   for (const Alias& a : kAliases)
     if (key == a.key) return a.book;
@@ -192,8 +206,8 @@ int LookUpKey(const std::string& key) {
   // "phl" is no beginning of Philippians, and must not become Philemon by way of "phlm".
   if (key.size() < 2) return 0;
   int found = 0;
-  for (std::size_t i = 0; i < kRefBooks.size(); ++i) {
-    if (!StartsWith(Key(kRefBooks[i].name), key)) continue;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (!StartsWith(keys[i].name, key)) continue;
     if (found != 0) return 0;
     found = static_cast<int>(i) + 1;
   }
@@ -284,13 +298,8 @@ std::string WithHyphens(std::string_view given) {
   return text;
 }
 
-// Places in Bible order; a 0 is before every number, so a span's first place needs no
-// change to compare.
-std::tuple<int, int, int> Order(const VersePlace& p) {
-  return {p.book, p.chapter, p.verse};
-}
-
-// The last place that a span's end stands for: a 0 there is after every number.
+// The last place that a span's end stands for: a 0 there is after every number (and in
+// the span's first place before every number, as places compare).
 VersePlace LastOf(const VersePlace& p) {
   constexpr int kAfterAll = 1 << 30;
   return {p.book, p.chapter == 0 ? kAfterAll : p.chapter, p.verse == 0 ? kAfterAll : p.verse};
@@ -378,7 +387,7 @@ class ListReader {
   // True when the end comes before the start ("John 3:16-15", "Mt-Gen"); an end that
   // leaves out a number stands for the last of its kind.
   static bool RunsBack(const ReferenceSpan& span) {
-    return Order(LastOf(span.last)) < Order(span.first);
+    return LastOf(span.last) < span.first;
   }
 
   // A point: a book part, then the chapter and the verse, any of them absent.
@@ -503,7 +512,7 @@ bool ParseReference(std::string_view given, BibleRef& ref) {
 }
 
 bool SpanHolds(const ReferenceSpan& span, const VersePlace& place) {
-  return Order(place) >= Order(span.first) && Order(place) <= Order(LastOf(span.last));
+  return place >= span.first && place <= LastOf(span.last);
 }
 
 std::string_view ReferenceBookName(int book) {
