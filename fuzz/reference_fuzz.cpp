@@ -39,6 +39,10 @@ void CheckList(const std::string& text) {
       if (p.chapter == 0 && p.verse != 0) fuzz::Fail("a verse without a chapter");
     }
     if (!SpanHolds(s, s.first)) fuzz::Fail("a run that does not hold its own start");
+    std::vector<ReferenceSpan> back;
+    if (!ParseReferenceList(DisplaySpan(s), back) || back.size() != 1 ||
+        !SamePlace(back[0].first, s.first) || !SamePlace(back[0].last, s.last))
+      fuzz::Fail("the run written with its name read back as another: " + DisplaySpan(s));
   }
   std::vector<ReferenceSpan> again;
   if (!ParseReferenceList(Upper(text), again) || again.size() != spans.size())

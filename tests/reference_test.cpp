@@ -51,6 +51,12 @@ TEST_P(ReadsReference, GivesItsRunsOfVerses) {
   std::vector<ReferenceSpan> spans;
   ASSERT_TRUE(ParseReferenceList(c.text, spans)) << c.text;
   EXPECT_EQ(Show(spans), c.spans) << c.text;
+  // Each run, written out with its book's name, reads back as itself.
+  for (const ReferenceSpan& span : spans) {
+    std::vector<ReferenceSpan> back;
+    EXPECT_TRUE(ParseReferenceList(DisplaySpan(span), back) && Show(back) == Show({span}))
+        << c.text << ": " << DisplaySpan(span) << " read back as " << Show(back);
+  }
 
   BibleRef ref{-1, -1, -1, -1};
   ASSERT_EQ(ParseReference(c.text, ref), c.reading == kOneReference) << c.text;
@@ -196,6 +202,27 @@ TEST(CanonicalReference, WritesTheBookFilesForm) {
       {{65, 0, 0, 0}, "JUD"},       {{22, 2, 1, 0}, "SON 2:1"},
   };
   for (const Case& c : cases) EXPECT_EQ(CanonicalReference(c.ref), c.text);
+}
+
+TEST(DisplaySpan, WritesTheRunWithTheBooksName) {
+  struct Case {
+    ReferenceSpan span;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{{43, 3, 16}, {43, 3, 16}}, "John 3:16"},
+      {{{1, 1, 1}, {1, 2, 3}}, "Genesis 1:1-2:3"},
+      {{{1, 1, 5}, {1, 1, 9}}, "Genesis 1:5-9"},
+      {{{43, 3, 16}, {43, 3, 0}}, "John 3:16-"},
+      {{{19, 119, 0}, {19, 0, 0}}, "Psalms 119-"},
+      {{{1, 1, 5}, {1, 0, 0}}, "Genesis 1:5-Genesis"},
+      {{{19, 23, 0}, {19, 24, 0}}, "Psalms 23-24"},
+      {{{40, 0, 0}, {43, 0, 0}}, "Matthew-John"},
+      {{{1, 0, 0}, {1, 3, 5}}, "Genesis-3:5"},
+      {{{51, 4, 18}, {52, 1, 1}}, "Colossians 4:18-1 Thessalonians 1:1"},
+      {{{1, 1, 0}, {2, 2, 0}}, "Genesis 1-Exodus 2"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DisplaySpan(c.span), c.text);
 }
 
 TEST(CanonicalReference, ReadsBackAsTheSameReferenceForEveryBook) {

@@ -386,9 +386,7 @@ class ListReader {
 
   // True when the end comes before the start ("John 3:16-15", "Mt-Gen"); an end that
   // leaves out a number stands for the last of its kind.
-  static bool RunsBack(const ReferenceSpan& span) {
-    return LastOf(span.last) < span.first;
-  }
+  static bool RunsBack(const ReferenceSpan& span) { return LastOf(span.last) < span.first; }
 
   // A point: a book part, then the chapter and the verse, any of them absent.
   bool ReadPoint(Written& w) {
@@ -539,4 +537,24 @@ std::string CanonicalReference(const BibleRef& ref) {
 
 std::string DisplayReference(const BibleRef& ref) {
   return WithNumbers(std::string(ReferenceBookName(ref.book)), ref);
+}
+
+std::string DisplaySpan(const ReferenceSpan& span) {
+  const VersePlace& a = span.first;
+  const VersePlace& b = span.last;
+  std::string text = DisplayReference({a.book, a.chapter, a.verse, 0});
+  if (b == a) return text;
+  text += '-';
+  // The end says what the start does not give it: another book by its name, another
+  // chapter by its number (with the verse), a verse of the same chapter alone; an end
+  // at the end of the start's chapter, or of its book after a chapter, is the open end.
+  const bool openEnd = b.chapter == 0 ? a.chapter != 0 && a.verse == 0
+                                      : b.chapter == a.chapter && b.verse == 0 && a.verse != 0;
+  if (openEnd) return text;
+  if (b.book != a.book || b.chapter == 0)
+    return text + DisplayReference({b.book, b.chapter, b.verse, 0});
+  if (b.chapter == a.chapter && a.verse != 0) return text + std::to_string(b.verse);
+  text += std::to_string(b.chapter);
+  if (b.verse != 0) text += ':' + std::to_string(b.verse);
+  return text;
 }

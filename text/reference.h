@@ -68,6 +68,11 @@ std::string_view ReferenceBookName(int book);
 // 13:4-7", "Psalms 119", "Jude". It reads back as the same reference.
 std::string DisplayReference(const BibleRef& ref);
 
+// A run of verses as people write it, with the book's name, in the form the list reader
+// reads back as the same run: "John 3:16", "Genesis 1:1-2:3", "John 3:16-" (to the end
+// of the chapter), "Matthew-John", "Colossians 4:18-1 Thessalonians 1:1".
+std::string DisplaySpan(const ReferenceSpan& span);
+
 // The reference written the way the book files write it: the code, a blank, then
 // chapter:verse, with "-" and the last verse for a range ("JOH 3:16", "1CO 13:4-7").
 // A reference without a chapter gives the code alone, one without a verse "CODE n".
