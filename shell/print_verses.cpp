@@ -31,6 +31,41 @@ const char kUsage[] =
 // ("1" "Cor" "13" ":" "4" "-" "7" is seven), so the grouping looks no further ahead.
 constexpr size_t kMostArgumentsOfAReference = 16;
 
+bool IsAsciiLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool HasLetter(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), IsAsciiLetter);
+}
+
+// True when a digit follows a letter in the text: the reference reader's book part has
+// ended there, and only numbers and their signs may follow, until a list's separator or
+// a range's mark lets another book begin.
+bool NumbersBegun(std::string_view text) {
+  const size_t letter =
+      static_cast<size_t>(std::find_if(text.begin(), text.end(), IsAsciiLetter) - text.begin());
+  return text.find_first_of("0123456789", letter) != std::string_view::npos;
+}
+
+bool IsWordTo(std::string_view text) {
+  return text.size() == 2 && (text[0] == 't' || text[0] == 'T') &&
+         (text[1] == 'o' || text[1] == 'O');
+}
+
+// True when a book may begin after the joined arguments and the next one: the text so
+// far ends with "," ";" "-" or the word "to", or the next argument begins with one.
+bool AnotherBookMayFollow(std::string_view joined, std::string_view next) {
+  const size_t last = joined.find_last_not_of(" \t");
+  if (last != std::string_view::npos &&
+      std::string_view(",;-").find(joined[last]) != std::string_view::npos)
+    return true;
+  const size_t word = joined.find_last_of(" \t", last);
+  if (last != std::string_view::npos && IsWordTo(joined.substr(word + 1, last - word))) return true;
+  return !next.empty() && (std::string_view(",;-").find(next[0]) != std::string_view::npos ||
+                           IsWordTo(next.substr(0, next.find_first_of(" \t"))));
+}
+
 // The arguments as the references they make: from each argument on, the most
 // arguments that read as one list of references together, so "1" "Cor" "13:4-7" is one
 // reference, "John" "3:16," "18" one list, and "jn3:16" "ps23" two references. An
@@ -47,6 +82,12 @@ std::vector<ArgumentGroup> GroupReferences(const std::vector<std::string>& args)
     size_t used = 1;
     std::string joined;
     for (size_t j = i; j < args.size() && j - i < kMostArgumentsOfAReference; ++j) {
+      // Once the numbers have begun, an argument with a letter can be no part of them,
+      // unless a list or a range goes on to another book, so no longer run of arguments
+      // reads as a reference either.
+      if (j > i && NumbersBegun(joined) && HasLetter(args[j]) &&
+          !AnotherBookMayFollow(joined, args[j]))
+        break;
       if (j > i) joined += ' ';
       joined += args[j];
       std::vector<ReferenceSpan> spans;
@@ -114,8 +155,7 @@ int PrintVerses(const std::vector<std::string>& args, std::FILE* out, std::FILE*
       return kUsageError;
     }
   }
-  std::vector<std::string> typed;
-  for (const std::string& arg : args) typed.push_back(TypedArgument(arg));
+  const std::vector<std::string> typed = TypedArguments(args);
   const std::vector<ArgumentGroup> groups = GroupReferences(typed);
   bool anyReference = false;
   for (const ArgumentGroup& group : groups) anyReference = anyReference || !group.spans.empty();
@@ -166,8 +206,11 @@ int PrintVerses(const std::vector<std::string>& args, std::FILE* out, std::FILE*
   return notAReference ? kUsageError : namedNothing ? kNamedNothing : kPrintedAll;
 }
 
-std::string TypedArgument(const std::string& arg) {
-  return TypedText(arg, CharsetFromLocale());
+std::vector<std::string> TypedArguments(const std::vector<std::string>& args) {
+  const TerminalCharset charset = CharsetFromLocale();
+  std::vector<std::string> typed;
+  for (const std::string& arg : args) typed.push_back(TypedText(arg, charset));
+  return typed;
 }
 
 std::string Cp437ToUtf8(const std::string& cp437) {
