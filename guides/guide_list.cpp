@@ -17,6 +17,7 @@
 #include "guides/write_guide.h"
 #include "reader/document.h"
 #include "reader/help_viewer.h"
+#include "shell/directory_lock.h"
 #include "shell/globals.h"
 #include "shell/startup.h"
 
@@ -36,11 +37,11 @@ struct Menu {
 };
 
 // The conditions and actions of the table, defined below it.
-KeyRow<Menu>::Condition GuideIsListed, SearchToKeep, CanGoHome, BelowTopRow, AfterFirstGuide,
-    ScrolledDown, BeforeLastGuide, AboveBottomRow;
+KeyRow<Menu>::Condition GuideIsListed, SearchToKeep, ReadOnly, ReadOnlyWithSearch, CanGoHome,
+    BelowTopRow, AfterFirstGuide, ScrolledDown, BeforeLastGuide, AboveBottomRow;
 KeyRow<Menu>::Action GoHome, StepUp, ScrollUp, ToTopRow, PageUp, ToLastGuide, StepDown, ToBottomRow,
     PageDown, HelpKey, ExitKey, OpenGuide, LeaveMenu, AddKey, RemoveKey, WriteKey, OptionsKey,
-    KeepSearchKey;
+    KeepSearchKey, RefuseChange;
 
 // The menu's keys (letters upper-cased), the rows of a key tried in order. C is
 // CurrentGuide, T GuideListTop (the guide on the top row) and N GuideCount. Every key
@@ -61,11 +62,17 @@ constexpr KeyRow<Menu> kMenuKeys[] = {
     {Extended(scan::kAltX), Always<Menu>,    ExitKey},
     {Plain(13),             GuideIsListed,   OpenGuide},
     {Plain(27),             Always<Menu>,    LeaveMenu},
+    // While another Sorvel holds the directory, the keys that would change its files
+    // say so and change nothing.
+    {Plain('A'),            ReadOnly,        RefuseChange},
     {Plain('A'),            Always<Menu>,    AddKey},
+    {Plain('R'),            ReadOnly,        RefuseChange},
     {Plain('R'),            GuideIsListed,   RemoveKey},
     {Plain('W'),            GuideIsListed,   WriteKey},
+    {Plain('O'),            ReadOnly,        RefuseChange},
     {Plain('O'),            Always<Menu>,    OptionsKey},
     // The last search's verses as a new guide, once a search of the run found any.
+    {Plain('F'),            ReadOnlyWithSearch, RefuseChange},
     {Plain('F'),            SearchToKeep,    KeepSearchKey},
 };
 // clang-format on
@@ -78,6 +85,14 @@ bool GuideIsListed(const Menu&) {
 
 bool SearchToKeep(const Menu&) {
   return HaveSearchToKeep();
+}
+
+bool ReadOnly(const Menu&) {
+  return DirectoryReadOnly;
+}
+
+bool ReadOnlyWithSearch(const Menu&) {
+  return DirectoryReadOnly && HaveSearchToKeep();
 }
 
 bool CanGoHome(const Menu&) {
@@ -197,6 +212,12 @@ void OptionsKey(Menu&) {
 
 void KeepSearchKey(Menu&) {
   KeepSearchAsGuide();
+}
+
+// Told where the add and remove dialogues tell a full list, with the same warning.
+void RefuseChange(Menu&) {
+  ShowBlinking(22, kDirectoryInUse);
+  GiveWarning();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "console/helpers.h"
 #include "console/line_editor.h"
 #include "shell/config.h"
+#include "shell/directory_lock.h"
 #include "shell/globals.h"
 #include "shell/own_files.h"
 
@@ -46,9 +47,10 @@ void ShowSaveError(int row, int code) {
 
 bool WriteGuideTo(int guide, const std::string& name, int row, std::string_view busy,
                   bool formFeed) {
-  if (IsOwnFile(name)) {
+  const bool own = IsOwnFile(name);
+  if (own || (DirectoryReadOnly && WritesIntoWorkingDirectory(name))) {
     ClearRow(row);
-    ShowBlinking(row, "*** CANNOT WRITE A FILE ONTO ITSELF ***");
+    ShowBlinking(row, own ? "*** CANNOT WRITE A FILE ONTO ITSELF ***" : kDirectoryInUse);
     GiveWarning();
     return false;
   }

@@ -21,6 +21,7 @@
 #include "console/file_services.h"
 #include "console/helpers.h"
 #include "console/line_editor.h"
+#include "shell/directory_lock.h"
 #include "shell/globals.h"
 #include "shell/own_files.h"
 
@@ -82,8 +83,11 @@ void ExportDocument() {
   // Esc leaves the field empty too. CON would write over the screen itself.
   if (target.empty() || target == "CON") return;
 
-  if (IsOwnFile(target)) {
-    ShowBoxMessage("*** CANNOT WRITE A FILE ONTO ITSELF ***");
+  // A read-only run writes nothing into the directory another Sorvel holds, whose
+  // scratch files that one alone may make and remove.
+  const bool own = IsOwnFile(target);
+  if (own || (DirectoryReadOnly && WritesIntoWorkingDirectory(target))) {
+    ShowBoxMessage(own ? "*** CANNOT WRITE A FILE ONTO ITSELF ***" : kDirectoryInUse);
     ErrorBeep();
     // The pager redraws at once when the export returns; the pause keeps the refusal
     // on the screen long enough to be read.

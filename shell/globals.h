@@ -74,6 +74,10 @@ extern std::vector<std::string> LastFoundRefs;
 // records while the results stand in its place (the next start reopens that document).
 extern int LineBeforeSearch;
 
+// True when another Sorvel holds the data directory: this run changes none of its files
+// (shell/directory_lock.h).
+extern bool DirectoryReadOnly;
+
 // Screen and line editor.
 extern int NormalColor;
 extern uint8_t StartAttr;

@@ -19,6 +19,7 @@
 #include "reader/find_results.h"
 #include "reader/pager.h"
 #include "shell/config.h"
+#include "shell/directory_lock.h"
 #include "shell/globals.h"
 
 namespace {
@@ -133,8 +134,9 @@ void StartUp() {
   WriteText("Loading list of Study Guides...");
   NewLine();
   // An add or remove that an earlier run did not live to end is finished or undone
-  // first, so the list and the sources read agree.
-  RecoverGuideFiles();
+  // first, so the list and the sources read agree. Not by a read-only run: the journal
+  // may be that of the other Sorvel's add or remove, under way right now.
+  if (!DirectoryReadOnly) RecoverGuideFiles();
   LoadGuideList();
   PendingGuide.clear();
   WriteText("Loading index...");
@@ -185,6 +187,14 @@ void ShutDown() {
   ShowTitleScreen();
   SetTextAttribute(StartAttr);
   NormalCursor();
+  if (DirectoryReadOnly) {
+    // The other Sorvel's compiled guides and configuration are its own: nothing is
+    // removed or recorded, and the user is told why the place read is not kept.
+    WriteText(std::string(kDirectoryInUse));
+    NewLine();
+    ErrorBeep();
+    throw ProgramEnd{0};
+  }
   if (!KeepCompiled) RemoveCompiledGuides();
   SaveConfig();
   // The results of a search live in memory and go with the run that made them.
@@ -193,6 +203,12 @@ void ShutDown() {
 }
 
 int RunProgram() {
+  // The directory is this run's (or found another Sorvel's) from the first file read to
+  // the last one written; the lock goes however the run ends.
+  TakeDirectory();
+  struct Release {
+    ~Release() { ReleaseDirectory(); }
+  } release;
   int code = 0;
   try {
     StartUp();

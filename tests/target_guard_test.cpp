@@ -130,7 +130,7 @@ TEST_F(TargetGuardTest, TheProgramsOwnFilesAreRefusedOnEveryPath) {
       "12.csg",     "kjv\\gen.txt", "KJV/EXO.TXT",
       "~tmp~",      "~sgl~.jnl",    "~src~.tmp",
       "hard.txt",   "soft.txt",     "sub\\..\\sorvel.cfg",
-      ".\\1.SGL",
+      ".\\1.SGL",   "sorvel.wdx",   "SORVEL.LCK",
   };
   const auto before = Files();
   for (const WritePath& path : kPaths) {
