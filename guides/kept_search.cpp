@@ -18,11 +18,16 @@ namespace {
 
 constexpr int kHintRow = 17;
 
-// The search as the guide's title. Adding drops a first line that begins with ";" (a
-// comment), so such a search keeps its words behind "Find: ".
+// The search as the guide's title, read back whole by adding. Adding drops a first line
+// that begins with ";" (a comment), so such a search keeps its words behind "Find: ";
+// and it cuts a line before " ;" (a trailing comment), so a blank before a ";" is
+// written as the other blank of the code page (255), which shows the same.
 std::string GuideTitle() {
-  if (LastFoundSearch.empty() || LastFoundSearch[0] == ';') return "Find: " + LastFoundSearch;
-  return LastFoundSearch;
+  std::string title = LastFoundSearch;
+  if (title.empty() || title[0] == ';') title = "Find: " + title;
+  for (size_t at = title.find(" ;"); at != std::string::npos; at = title.find(" ;", at))
+    title[at] = '\xFF';
+  return title;
 }
 
 std::string KeptFileText() {

@@ -9,7 +9,8 @@
 #include <string_view>
 
 // What a read-only run says, with the error beep, where it refuses a command.
-inline constexpr std::string_view kDirectoryInUse = "*** ANOTHER SORVEL IS USING THIS DIRECTORY ***";
+inline constexpr std::string_view kDirectoryInUse =
+    "*** ANOTHER SORVEL IS USING THIS DIRECTORY ***";
 
 // Takes the working directory for this run, letting go first of what an earlier run of
 // this process held: DirectoryReadOnly becomes true when another Sorvel holds it. A

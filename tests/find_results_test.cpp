@@ -165,10 +165,19 @@ TEST_F(FindResultsTest, TextsThatAskForNothingFindNothing) {
 }
 
 TEST_F(FindResultsTest, EscAndAnEmptyFieldLeaveThePageAsItWas) {
-  for (const char* keys : {"<PgDn>Fwater<Esc>", "<PgDn>F<Enter>"}) {
+  struct Case {
+    const char* keys;
+    const char* top;  // the start of row 2
+  };
+  // Down moves the page by a line, which no page start records: the page must come
+  // back where it stood, not where the last page key left it.
+  const Case cases[] = {{"<PgDn>Fwater<Esc>", "GEN 1:23 "},
+                        {"<PgDn>F<Enter>", "GEN 1:23 "},
+                        {"<PgDn><Down>Fwater<Esc>", "GEN 1:24 "}};
+  for (const auto& [keys, top] : cases) {
     Fresh();
     RunToPrompt(keys);
-    EXPECT_EQ(Row(2).substr(0, 9), "GEN 1:23 ") << keys;
+    EXPECT_EQ(Row(2).substr(0, 9), top) << keys;
     EXPECT_EQ(con->ErrorBeeps(), 0) << keys;
     EXPECT_FALSE(Has(std::string(kResultsFile))) << keys;
     EXPECT_EQ(LastSearch, "") << keys;
@@ -281,6 +290,44 @@ TEST_F(FindResultsTest, FollowingVersesAreKeptAsOneRange) {
   RunToPrompt("Ftext in gen 1:29-2:2<Enter>SF<Enter>");
   EXPECT_EQ(Get("1.sgl"), DosLines({"GEN 1:29-31", "GEN 2:1-2"}));
   EXPECT_EQ(GuideTable[1], "text in gen 1:29-2:2");
+}
+
+// A title line that begins with ";" is a comment of the guide file, and " ;" starts a
+// trailing one: the title keeps the search's words all the same, a blank before a ";"
+// being the code page's other blank (255).
+TEST_F(FindResultsTest, AKeptSearchKeepsItsWordsAsItsTitle) {
+  struct Case {
+    const char* search;
+    const char* title;
+  };
+  const Case cases[] = {{"samaria", "samaria"},
+                        {";samaria", "Find:\xFF;samaria"},
+                        {"samaria ;woman ;", "samaria\xFF;woman\xFF;"}};
+  for (const Case& c : cases) {
+    Fresh();
+    RunToPrompt(std::string("F") + c.search + "<Enter>SF<Enter>");
+    EXPECT_EQ(GuideCount, 1) << c.search;
+    EXPECT_EQ(GuideTable[1], c.title) << c.search;
+    EXPECT_EQ(Get("sorvel.sgl"), DosLines({c.title})) << c.search;
+    EXPECT_EQ(Get("1.sgl"), DosLines({"JOH 4:9"})) << c.search;
+  }
+}
+
+// The kept search's guide file is held in memory while the add dialogue runs: keeping
+// a search takes no file operation of its own (so no write of it can fail), and nothing
+// of it stands on the disk meanwhile.
+TEST_F(FindResultsTest, AKeptSearchTakesNoFileOperationAndLeavesNothingOnTheDisk) {
+  auto operations = [this](const char* keys) {
+    Fresh();
+    InjectFileFault(0, 0);
+    RunToPrompt(keys);
+    return FileOperations();
+  };
+  const int before = operations("Fwater<Enter>S");
+  const int after = operations("Fwater<Enter>SF");
+  ASSERT_EQ(TrimRight(Row(18).substr(19)), "Load from : ~found~.sgf");
+  EXPECT_EQ(after, before);
+  EXPECT_FALSE(Has(std::string(kKeptSearchFile)));
 }
 
 TEST_F(FindResultsTest, EscInTheAddDialogueKeepsNothing) {

@@ -32,9 +32,8 @@ namespace {
 constexpr const char* kInUse = "*** ANOTHER SORVEL IS USING THIS DIRECTORY ***";
 
 // The scratch names a run cut short may leave.
-constexpr const char* kLeftovers[] = {"~tmp~",     "~sgl~.tmp",    "~src~.tmp",
-                                      "~jnl~.tmp", "~csg~.tmp",    "~out~a1B2c3",
-                                      "~found~.txt", "~found~.sgf"};
+constexpr const char* kLeftovers[] = {"~tmp~",     "~sgl~.tmp",   "~src~.tmp",   "~jnl~.tmp",
+                                      "~csg~.tmp", "~out~a1B2c3", "~found~.txt", "~found~.sgf"};
 
 bool ReadAll(int fd, void* data, size_t size) {
   auto* bytes = static_cast<char*>(data);
