@@ -19,7 +19,6 @@
 #include "reader/help_viewer.h"
 #include "shell/directory_lock.h"
 #include "shell/globals.h"
-#include "shell/startup.h"
 
 namespace {
 
@@ -60,8 +59,8 @@ constexpr KeyRow<Menu> kMenuKeys[] = {
     {Extended(scan::kPgDn), BeforeLastGuide, PageDown},     // C < N: T + 9 (at most N - 8), C = T + 8
     {Extended(scan::kF1),   Always<Menu>,    HelpKey},
     {Extended(scan::kAltX), Always<Menu>,    ExitKey},
-    {Plain(13),             GuideIsListed,   OpenGuide},
-    {Plain(27),             Always<Menu>,    LeaveMenu},
+    {Plain(ascii::kEnter),  GuideIsListed,   OpenGuide},
+    {Plain(ascii::kEsc),    Always<Menu>,    LeaveMenu},
     // While another Sorvel holds the directory, the keys that would change its files
     // say so and change nothing.
     {Plain('A'),            ReadOnly,        RefuseChange},
@@ -166,12 +165,12 @@ void PageDown(Menu&) {
 void HelpKey(Menu&) {
   ShowHelpFile(kHelpFile);
   SetWindow(1, 1, kScreenCols, kScreenRows);
-  SetNormalColours();
+  SetNormalColours(NormalColor);
   ClearWindow();
 }
 
 void ExitKey(Menu&) {
-  ShutDown();
+  throw ShutDownRequest{};
 }
 
 // Enter: compile the guide unless its compiled document is there already, and open that
@@ -216,7 +215,7 @@ void KeepSearchKey(Menu&) {
 
 // Told where the add and remove dialogues tell a full list, with the same warning.
 void RefuseChange(Menu&) {
-  ShowBlinking(22, kDirectoryInUse);
+  ShowBlinking(22, kDirectoryInUse, NormalColor);
   GiveWarning();
 }
 
@@ -241,7 +240,7 @@ void LoadGuideList() {
 }
 
 void DrawGuideList() {
-  SetNormalColours();
+  SetNormalColours(NormalColor);
   ClearRow(2);
   ClearRow(3);
   DrawBox(17, 2, 64, 14);
@@ -264,7 +263,7 @@ void DrawGuideList() {
       continue;
     }
     if (i == CurrentGuide) {
-      SetReverseColours();
+      SetReverseColours(NormalColor);
     }
     const std::string number = IntToText(i);
     const std::string& title = GuideTable[i];
@@ -276,7 +275,7 @@ void DrawGuideList() {
     row += RepeatChar(kTitleWidth - static_cast<int>(title.size()), ' ');
     row.push_back(' ');
     WriteText(row);
-    SetNormalColours();
+    SetNormalColours(NormalColor);
   }
 
   const std::string arrows = {static_cast<char>(24), static_cast<char>(25)};
@@ -289,7 +288,7 @@ void DrawGuideList() {
 void StudyGuideMenu() {
   Menu menu{KeepLine(PageTop), false};
   SetWindow(1, 1, kScreenCols, kScreenRows);
-  SetNormalColours();
+  SetNormalColours(NormalColor);
   HideCursor();
   ClearWindow();
   // Another run may have left an add or remove unfinished since this one read the list.

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -44,7 +45,7 @@ class FillingConsole : public HeadlessConsole {
   bool started = false;
   std::string seen;
 
-  DosKey ReadKey() override {
+  Key ReadKey() override {
     if (!started && KeysLeft() == fillWhenLeft) {
       started = true;
       if (fill) fill();
@@ -52,7 +53,7 @@ class FillingConsole : public HeadlessConsole {
     if (started) Remember();
     return HeadlessConsole::ReadKey();
   }
-  void Pause(int ms) override {
+  void Pause(std::chrono::milliseconds ms) override {
     if (started) Remember();
     HeadlessConsole::Pause(ms);
   }

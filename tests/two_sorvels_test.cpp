@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -75,7 +76,7 @@ bool ReceiveText(int fd, std::string& text) {
 class PipedConsole : public HeadlessConsole {
  public:
   PipedConsole(int in, int out) : in_(in), out_(out) {}
-  DosKey ReadKey() override {
+  Key ReadKey() override {
     Remember();
     if (KeysLeft() == 0) {
       WriteAll(out_, "W", 1);
@@ -89,7 +90,7 @@ class PipedConsole : public HeadlessConsole {
     }
     return HeadlessConsole::ReadKey();
   }
-  void Pause(int ms) override {
+  void Pause(std::chrono::milliseconds ms) override {
     Remember();
     HeadlessConsole::Pause(ms);
   }
@@ -191,7 +192,7 @@ class SecondSorvel {
 class StepConsole : public HeadlessConsole {
  public:
   std::map<size_t, std::function<void()>> before;  // by the keys left when it runs
-  DosKey ReadKey() override {
+  Key ReadKey() override {
     const auto it = before.find(KeysLeft());
     if (it != before.end()) {
       auto run = std::move(it->second);
