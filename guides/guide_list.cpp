@@ -292,7 +292,7 @@ void StudyGuideMenu() {
   HideCursor();
   ClearWindow();
   // Another run may have left an add or remove unfinished since this one read the list.
-  if (RecoverGuideFiles()) LoadGuideList();
+  if (RecoverAndTell(22, NormalColor)) LoadGuideList();
   DrawGuideList();
   while (!menu.done) {
     if (ActOnKey(kMenuKeys, menu, GetCommandKey(), Refusal::kErrorBeep) && !menu.done)

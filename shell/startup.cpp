@@ -69,9 +69,15 @@ void StartUp() {
   WriteText("Loading list of Study Guides...");
   NewLine();
   // An add or remove that an earlier run did not live to end is finished or undone
-  // first, so the list and the sources read agree. Not by a read-only run: the journal
-  // may be that of the other Sorvel's add or remove, under way right now.
-  if (!DirectoryReadOnly) RecoverGuideFiles();
+  // first, so the list and the sources read agree. A journal that does not fit them is
+  // set aside, which the user is told below the loading messages.
+  if (RecoverGuideFiles() == GuideRecovery::kSetAside) {
+    SetForeground(NormalColor + 128);
+    WriteText(std::string(kJournalSetAside));
+    SetForeground(NormalColor);
+    NewLine();
+    GiveWarning();
+  }
   LoadGuideList();
   PendingGuide.clear();
   WriteText("Loading index...");

@@ -367,6 +367,19 @@ TEST_F(TwoSorvelsTest, TheSecondsOptionAndExitChangeNothing) {
   EXPECT_FALSE(Has("1.csg"));
 }
 
+// The journal is the first's while its add or remove is under way: the second's start
+// and its study guide menu, which finish or undo a journal left by a run cut short,
+// leave it alone.
+TEST_F(TwoSorvelsTest, TheSecondNeverReplaysTheFirstsJournal) {
+  const std::string journal = DosLines({"ADD", "4", "0", "3", "0"});
+  RunBoth({{true, "S"}, {false, "S<Esc>", nullptr, [this, &journal] {
+                           Put("~sgl~.jnl", journal);
+                           Put("sorvel.sgl", DosLines({"Morning", "Noon", "Evening", "Added"}));
+                         }}});
+  EXPECT_EQ(Get("~sgl~.jnl"), journal);
+  EXPECT_EQ(Get("sorvel.sgl"), DosLines({"Morning", "Noon", "Evening", "Added"}));
+}
+
 // The lock goes with the process, however it ends: a Sorvel killed outright leaves the
 // directory to the next start, which removes the scratch files left behind.
 TEST_F(TwoSorvelsTest, AKilledSorvelLeavesNoLockAndTheNextStartRemovesItsScratchFiles) {
