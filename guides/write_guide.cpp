@@ -10,7 +10,6 @@
 #include "console/helpers.h"
 #include "console/line_editor.h"
 #include "shell/config.h"
-#include "shell/directory_lock.h"
 #include "shell/globals.h"
 #include "shell/own_files.h"
 

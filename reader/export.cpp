@@ -22,7 +22,6 @@
 #include "console/file_services.h"
 #include "console/helpers.h"
 #include "console/line_editor.h"
-#include "shell/directory_lock.h"
 #include "shell/globals.h"
 #include "shell/own_files.h"
 

@@ -6,11 +6,8 @@
 // that would change the directory's own files says so instead and changes nothing.
 #pragma once
 
-#include <string_view>
-
-// What a read-only run says, with the error beep, where it refuses a command.
-inline constexpr std::string_view kDirectoryInUse =
-    "*** ANOTHER SORVEL IS USING THIS DIRECTORY ***";
+// DirectoryReadOnly, and kDirectoryInUse, the message a read-only run gives where it
+// refuses a command, are in shell/globals.h, where the screens read them.
 
 // Takes the working directory for this run, letting go first of what an earlier run of
 // this process held: DirectoryReadOnly becomes true when another Sorvel holds it. A
