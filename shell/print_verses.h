@@ -1,9 +1,12 @@
 // `sorvel REFERENCE...`: the verses named, printed to standard output without a screen.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "text/book_text.h"
 
 // Exit codes of the command line.
 constexpr int kPrintedAll = 0;
@@ -18,6 +21,14 @@ constexpr int kUsageError = 2;
 // printed), 2 for arguments that are not references (nothing printed).
 int PrintVerses(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
 
-// One printed verse, in UTF-8 without its line end: the book's name, chapter:verse and
-// the verse's text (CP437, its lines joined by single blanks).
-std::string PrintedVerseLine(int book, int chapter, int verse, const std::string& text);
+// A command-line argument, in the terminal's codeset, as the text the reader would hold
+// had it been typed into a field: CP437, the dashes, curly quotes, ellipsis and no-break
+// space copied from a document in their ASCII forms.
+std::string TypedArgument(const std::string& arg);
+
+// CP437 text in UTF-8, as the command line writes every text.
+std::string Cp437ToUtf8(const std::string& cp437);
+
+// Appends one printed verse and its line end, in UTF-8: the book's name, chapter:verse
+// and the verse's text (CP437 in the book, its lines joined by single blanks).
+void AppendPrintedVerse(const BookText& book, size_t verse, std::string& out);

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "console/file_services.h"
+#include "support/locale_env.h"
 #include "support/scenario.h"
 
 namespace {
@@ -28,6 +30,9 @@ class PrintVersesTest : public ScenarioTest {
     ScenarioTest::SetUp();
     PutStandardData();
   }
+
+  // The arguments come as a UTF-8 terminal's shell passes them.
+  LocaleEnv locale_{"C.UTF-8", nullptr};
 
   Printed Print(const std::vector<std::string>& args) {
     char* outText = nullptr;
@@ -93,14 +98,36 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PrintCase{"one verse", {"gen1:5"}, Lines({"1:5"}, "Genesis")},
         PrintCase{"split by the shell", {"Genesis", "1:5"}, Lines({"1:5"}, "Genesis")},
+        PrintCase{"split at every sign",
+                  {"Gen", "2", ":", "3", "-", "4", "exo", "1:1"},
+                  Lines({"2:3", "2:4"}, "Genesis") + Lines({"1:1"}, "Exodus")},
         PrintCase{"a range", {"GEN 2:3-5"}, Lines({"2:3", "2:4", "2:5"}, "Genesis")},
         PrintCase{
             "a range past the chapter's end", {"gen 3:23-40"}, Lines({"3:23", "3:24"}, "Genesis")},
+        PrintCase{"an en dash pasted into a range",
+                  {"GEN 2:3\xE2\x80\x93"
+                   "5"},
+                  Lines({"2:3", "2:4", "2:5"}, "Genesis")},
+        PrintCase{"no-break spaces",
+                  {"Gen\xC2\xA0"
+                   "2:3"},
+                  Lines({"2:3"}, "Genesis")},
         PrintCase{"a chapter", {"ex", "1"}, ChapterOfExodus()},
         PrintCase{"a book", {"Rev"}, WholeRevelation()},
         PrintCase{"several in turn",
                   {"exo2:3", "Gen", "1:1-2", "gen", "3:1"},
                   Lines({"2:3"}, "Exodus") + Lines({"1:1", "1:2", "3:1"}, "Genesis")}));
+
+// However many references name a book, it is read once: the file operations of a
+// command are the same for one reference as for several into the same book.
+TEST_F(PrintVersesTest, EachBookIsReadOnce) {
+  ResetFileServices();
+  ASSERT_EQ(Print({"gen1:1"}).code, 0);
+  const int once = FileOperations();
+  ResetFileServices();
+  ASSERT_EQ(Print({"gen1:1", "gen 2", "Genesis", "gen1:1-3", "ge3:24"}).code, 0);
+  EXPECT_EQ(FileOperations(), once);
+}
 
 TEST_F(PrintVersesTest, JoinsTheLinesOfALongVerse) {
   Put("kjv/GEN.txt", BookFile("GEN", {31, 25, 24}, {"1:3"}));
