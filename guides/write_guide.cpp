@@ -9,6 +9,7 @@
 #include "console/file_services.h"
 #include "console/helpers.h"
 #include "console/line_editor.h"
+#include "guides/guide_files.h"
 #include "shell/config.h"
 #include "shell/globals.h"
 #include "shell/own_files.h"
@@ -46,9 +47,11 @@ void ShowSaveError(int row, int code) {
 
 bool WriteGuideTo(int guide, const std::string& name, int row, std::string_view busy,
                   bool formFeed) {
-  if (IsOwnFile(name)) {
+  const bool own = IsOwnFile(name);
+  if (own || (DirectoryReadOnly && WritesIntoWorkingDirectory(name))) {
     ClearRow(row);
-    ShowBlinking(row, "*** CANNOT WRITE A FILE ONTO ITSELF ***", NormalColor);
+    ShowBlinking(row, own ? "*** CANNOT WRITE A FILE ONTO ITSELF ***" : kDirectoryInUse,
+                 NormalColor);
     GiveWarning();
     return false;
   }
@@ -58,7 +61,7 @@ bool WriteGuideTo(int guide, const std::string& name, int row, std::string_view 
     // For a file, only the scratch copy exists so far: a source that is gone ends the
     // run here with the target as it was, the scratch copy erased on the way out.
     TextFile source;
-    OpenRead(source, IntToText(guide) + ".sgl");
+    OpenRead(source, GuideSourceName(guide));
     ShowBlinking(row, busy, NormalColor);
     PresentScreen();
     code = WriteGuideText(target, source, guide);

@@ -2,6 +2,7 @@
 // full-screen reader; with references as arguments it prints their verses, and with
 // `--find WORDS...` the verses found, instead, and never opens the terminal; `--bible`
 // and `--parallel` before them say which translations.
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -9,11 +10,16 @@
 #include <vector>
 
 #include "console/terminal.h"
+#include "shell/bible_options.h"
 #include "shell/find_command.h"
 #include "shell/print_verses.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
+  // A file size limit (ulimit -f) would kill the program at the write that reaches it,
+  // the terminal left raw and a scratch file left; ignored, it fails that write with
+  // EFBIG, which every writer reports as the full disk it amounts to.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> args(argv + 1, argv + argc);
   BibleChoice choice;
   std::string error;

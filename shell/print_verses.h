@@ -17,19 +17,22 @@ constexpr int kUsageError = 2;
 
 // Prints every verse that the arguments name, from the book files of the current
 // directory, one verse a line ("John 3:16 For God so loved ..."), in UTF-8 with LF line
-// ends. The arguments are references as people write them; one reference may stand in
-// several arguments ("John" "3:16"), as a shell splits it. Returns the exit code: 0 when
-// every reference printed, 1 when one named no verse (told on `err`, the others still
-// printed), 2 for arguments that are not references (nothing printed). The verses are
-// those of the choice's first translation, each followed by the same verse of its
-// second when it names one.
+// ends. The arguments are references, lists and ranges as people write them; one may
+// stand in several arguments ("John" "3:16,18"), as a shell splits it. Every part prints
+// in the order given; a range whose end lies past its chapter's (or book's) last verse
+// prints to that verse and says so on `err`. Returns the exit code: 0 when every part
+// printed, 1 when one named no verse (told on `err`, the others still printed), 2 when
+// an argument is no reference (told on `err`, the references among the others still
+// printed). The verses are those of the choice's first translation, each followed by
+// the same verse of its second when it names one.
 int PrintVerses(const std::vector<std::string>& args, std::FILE* out, std::FILE* err,
                 const BibleChoice& choice = {});
 
-// A command-line argument, in the terminal's codeset, as the text the reader would hold
-// had it been typed into a field: CP437, the dashes, curly quotes, ellipsis and no-break
-// space copied from a document in their ASCII forms.
-std::string TypedArgument(const std::string& arg);
+// Command-line arguments, in the terminal's codeset, as the texts the reader would hold
+// had they been typed into a field: CP437, the dashes, curly quotes, ellipsis and
+// no-break space copied from a document in their ASCII forms. The locale is read once
+// for all of them.
+std::vector<std::string> TypedArguments(const std::vector<std::string>& args);
 
 // CP437 text in UTF-8, as the command line writes every text.
 std::string Cp437ToUtf8(const std::string& cp437);

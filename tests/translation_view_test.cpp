@@ -296,20 +296,21 @@ TEST_F(TranslationViewTest, AGuideCompilesInTheTranslationShownUnderANameOfItsOw
   EXPECT_EQ(Row(5), "GEN 1:5 " + KjvVerse("GEN 1:5"));
   EXPECT_NE(Get("1.csg").find(KjvVerse("GEN 1:5")), std::string::npos);
   EXPECT_NE(Get("1web.csg").find(WebVerse("GEN 1:5")), std::string::npos);
-  // T on a guide opens it compiled in the next translation, at the same verse.
+  // T on a guide opens it compiled in the next translation, at the same verse (the
+  // guide's last page begins at EXO 1:4).
   Start("S<Down><Enter><PgDn>tt");
   EXPECT_EQ(Row(1), " Sorvel \x03 RV1909 \x03 Other");
-  EXPECT_EQ(Row(2), "EXO 1:20 " + RvVerseShown("EXO 1:20"));
+  EXPECT_EQ(Row(2), "EXO 1:4 " + RvVerseShown("EXO 1:4"));
   EXPECT_TRUE(Has("2rv.csg"));
   EXPECT_TRUE(Has("2web.csg"));
   // The parallel view of a guide: its headings and frame across the row, its verses in
   // two columns.
   Start("S<Enter>p");
   EXPECT_EQ(Row(1), " Sorvel \x03 KJV/WEB \x03 Hope");
-  EXPECT_EQ(Row(2), "     [Sorvel Study Guide #1: Hope]");
+  EXPECT_EQ(Row(2), "    [Sorvel Study Guide #1: Hope]");
   EXPECT_EQ(Row(5),
             Padded("GEN 1:5 " + KjvVerse("GEN 1:5")) + kRule + "1:5 " + WebVerse("GEN 1:5"));
-  EXPECT_EQ(Row(7), "     [Head]");
+  EXPECT_EQ(Row(7), "    [Head]");
   EXPECT_EQ(Row(9),
             Padded("GEN 1:3 " + KjvVerse("GEN 1:3")) + kRule + "1:3 (not in this translation)");
   EXPECT_EQ(con->ErrorBeeps(), 0);
@@ -339,7 +340,7 @@ TEST_F(TranslationViewTest, WWritesWhatIsShown) {
       DosLines({"GEN 1:1 " + WebVerse("GEN 1:1"),
                 "GEN 1:2 Web of GEN 1:2, a verse long enough to take three rows of the",
                 "right-hand column in the parallel view.", "GEN 1:3 (not in this translation)"}));
-  EXPECT_EQ(web.substr(web.size() - 30), "GEN 3:24 " + WebVerse("GEN 3:24") + "\r\n");
+  EXPECT_TRUE(web.ends_with(".\r\nGEN 3:24 " + WebVerse("GEN 3:24") + "\r\n"));
   Start("ttWout.txt<Enter>");
   EXPECT_EQ(Get("OUT.TXT").substr(0, 30), "GEN 1:1 Se\xA4or de GEN 1:1.\r\nGEN");
   // The parallel view, both columns, row by row.
@@ -379,7 +380,9 @@ TEST_F(TranslationViewTest, TheNextStartOpensTheDocumentInTheTranslationItWasRea
   NextRun();
   Run("t<PgDn>Fgen<Enter>t<Alt-X>");
   EXPECT_NE(Get("sorvel.cfg").find("\r\nLast_Translation = WEB for KJV 1\r\n"), std::string::npos);
-  EXPECT_NE(Get("sorvel.cfg").find("\r\nLast_Line_Read = 23\r\n"), std::string::npos);
+  // (That run began at GEN 2:6, line 37, where the one before left the KJV.)
+  EXPECT_NE(Get("sorvel.cfg").find("\r\nLast_Line_Read = 59\r\n"), std::string::npos)
+      << Get("sorvel.cfg");
 }
 
 TEST_F(TranslationViewTest, TheRecordedTranslationIsTheOneOfTheDocumentRecorded) {
