@@ -12,6 +12,7 @@
 #include "fuzz/fuzz_support.h"
 #include "fuzz/targets.h"
 #include "text/lexicon.h"
+#include "text/number_index.h"
 #include "text/verse_map.h"
 #include "text/word_tags.h"
 
@@ -35,6 +36,8 @@ int fuzz::FuzzWordStudy(const uint8_t* data, size_t size) {
     if (!ParseWordTags(written, tagsBack, error) || tagsBack != tags)
       fuzz::Fail("word tags do not read back as written");
     MemoryPieces pieces(text);
+    const std::string indexBytes = NumberIndexBytes(tags, text.size());
+    MemoryPieces index(indexBytes);
     for (const VerseTags& v : tags) {
       if (FindVerseTags(tags, v.place) != &v) fuzz::Fail("a verse's tags are not found");
       if (LookUpVerseTags(pieces, v.place) != v) fuzz::Fail("a verse's tags looked up differ");
@@ -43,13 +46,21 @@ int fuzz::FuzzWordStudy(const uint8_t* data, size_t size) {
           const std::vector<VersePlace> found = VersesWithNumber(pieces, n);
           if (!std::binary_search(found.begin(), found.end(), v.place))
             fuzz::Fail("a verse is not among its number's verses");
+          if (IndexedVersesWithNumber(index, text.size(), n) != found)
+            fuzz::Fail("the index of numbers differs from a pass over the tags");
         }
     }
   } else {
-    // Whatever the bytes, the lookups answer without reading outside them.
+    // Whatever the bytes, the lookups answer without reading outside them, also when
+    // the bytes stand for an index of numbers.
     MemoryPieces pieces(text);
     LookUpVerseTags(pieces, {43, 3, 16});
     VersesWithNumber(pieces, {'G', 25});
+    if (size >= 16) {
+      uint64_t recorded = 0;
+      for (int i = 7; i >= 0; --i) recorded = recorded << 8 | data[8 + i];
+      IndexedVersesWithNumber(pieces, recorded, {'G', 25});
+    }
   }
 
   std::vector<LexiconEntry> lexicon, lexiconBack;

@@ -38,6 +38,10 @@ std::string LastFoundSearch;
 std::vector<std::string> LastFoundRefs;
 int LineBeforeSearch = 0;
 
+bool AddedWordsDim = false;
+bool WordsOfChristRed = false;
+std::string LexiconEntryShown;
+
 int NormalColor = 0;
 uint8_t StartAttr = 0;
 bool InsertMode = false;
@@ -68,6 +72,9 @@ void ResetGlobals() {
   LastFoundSearch.clear();
   LastFoundRefs.clear();
   LineBeforeSearch = 0;
+  AddedWordsDim = false;
+  WordsOfChristRed = false;
+  LexiconEntryShown.clear();
   NormalColor = 0;
   StartAttr = 0;
   InsertMode = false;

@@ -13,6 +13,7 @@
 
 #include "support/built_data.h"
 #include "text/lexicon.h"
+#include "text/number_index.h"
 #include "text/reference.h"
 #include "text/word_tags.h"
 
@@ -183,14 +184,15 @@ TEST(WordStudyData, TheLexiconHasBothDictionariesInOrder) {
 }
 
 // The lookups of the program, which read a few pieces of the files, against the files
-// read whole: a verse's tags, a number's verses, an entry.
+// read whole: a verse's tags, a number's verses (by a pass and by the index), an entry.
 TEST(WordStudyData, LookUpsAnswerAsTheWholeFiles) {
   const std::filesystem::path old = std::filesystem::current_path();
   std::filesystem::current_path(BuiltData());
   FilePieces tags(kWordTagsFile);
   FilePieces lexicon(kLexiconFile);
+  FilePieces numbers(kNumberIndexFile);
   std::filesystem::current_path(old);
-  ASSERT_TRUE(tags.IsOpen() && lexicon.IsOpen());
+  ASSERT_TRUE(tags.IsOpen() && lexicon.IsOpen() && numbers.IsOpen());
   for (size_t i = 0; i < Data().tags.size(); i += 97) {
     const VerseTags& v = Data().tags[i];
     EXPECT_EQ(LookUpVerseTags(tags, v.place), v) << Ref(v.place);
@@ -206,6 +208,7 @@ TEST(WordStudyData, LookUpsAnswerAsTheWholeFiles) {
           expected.push_back(v.place);
     EXPECT_FALSE(expected.empty()) << asked;
     EXPECT_EQ(VersesWithNumber(tags, number), expected) << asked;
+    EXPECT_EQ(IndexedVersesWithNumber(numbers, tags.Size(), number), expected) << asked;
     EXPECT_EQ(LookUpLexiconEntry(lexicon, number), FindLexiconEntry(Data().lexicon, number))
         << asked;
   }
