@@ -42,6 +42,7 @@ bool AddedWordsDim = false;
 bool WordsOfChristRed = false;
 std::string LexiconEntryShown;
 
+bool DirectoryReadOnly = false;
 int NormalColor = 0;
 uint8_t StartAttr = 0;
 bool InsertMode = false;
@@ -75,6 +76,7 @@ void ResetGlobals() {
   AddedWordsDim = false;
   WordsOfChristRed = false;
   LexiconEntryShown.clear();
+  DirectoryReadOnly = false;
   NormalColor = 0;
   StartAttr = 0;
   InsertMode = false;

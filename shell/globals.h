@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 constexpr int kBookCount = 66;
@@ -100,6 +101,12 @@ extern int LineBeforeSearch;
 extern bool AddedWordsDim;
 extern bool WordsOfChristRed;
 extern std::string LexiconEntryShown;
+
+// True when another Sorvel holds the data directory: this run changes none of its files
+// (shell/directory_lock.h), and says so, with the error beep, where it refuses a command.
+extern bool DirectoryReadOnly;
+inline constexpr std::string_view kDirectoryInUse =
+    "*** ANOTHER SORVEL IS USING THIS DIRECTORY ***";
 
 // Screen and line editor.
 extern int NormalColor;
