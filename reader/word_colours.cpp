@@ -18,8 +18,8 @@ uint8_t ColourOf(uint8_t kinds, bool monochrome) {
   return monochrome ? kMono[kinds] : kColour[kinds];
 }
 
-void Mark(const LineInVerse& at, size_t length, const std::vector<TextPiece>& pieces,
-          uint8_t kind, std::vector<uint8_t>& kinds) {
+void Mark(const LineInVerse& at, size_t length, const std::vector<TextPiece>& pieces, uint8_t kind,
+          std::vector<uint8_t>& kinds) {
   for (const TextPiece& p : pieces)
     if (std::optional<LineColumns> c = PieceOnLine(at, length, p))
       for (size_t i = c->start; i < c->start + c->length; ++i) kinds[i] |= kind;
