@@ -81,7 +81,9 @@ bool GroupReferences(const std::vector<std::string>& args, std::vector<BibleRef>
   return true;
 }
 
-// The reason an error stop gave: the "sorvel: ..." line it left on the screen model.
+
+}  // namespace
+
 std::string StopReason() {
   for (int row = kScreenRows; row >= 1; --row) {
     std::string text;
@@ -91,8 +93,6 @@ std::string StopReason() {
   }
   return "sorvel: cannot read the data files";
 }
-
-}  // namespace
 
 int PrintVerses(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
   for (const std::string& arg : args) {
@@ -144,7 +144,7 @@ int PrintVerses(const std::vector<std::string>& args, std::FILE* out, std::FILE*
   }
   if (std::ferror(out) != 0 || std::fflush(out) != 0) {
     std::fputs("sorvel: cannot write the verses\n", err);
-    return kNamedNothing;
+    return kCannotWriteOutput;
   }
   return code;
 }
