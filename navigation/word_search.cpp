@@ -383,7 +383,8 @@ bool VerseMatches(const SearchQuery& query, std::string_view verseText) {
 }
 
 void KeepWithinMemoryBound(size_t kept, const VerseHit& hit) {
-  WithinMemoryBound(kept + BookBytes(*hit.book), BookFileName(DefaultTranslation(), hit.place.book));
+  WithinMemoryBound(kept + BookBytes(*hit.book),
+                    BookFileName(DefaultTranslation(), hit.place.book));
 }
 
 std::vector<std::string> ForEachFoundVerse(const SearchQuery& query,

@@ -32,9 +32,10 @@ struct VerseHit {
 // at a time; each book is read once and only one is in memory at a time. Books whose
 // file is missing are passed over; so are those whose file is there but cannot be read
 // as a book (a directory, a device, a pipe, a link that leads nowhere or round in a
-// circle, a file too large), whose names it returns. Uses the word index where it can. A book and the
-// verses kept of it may hold no more memory than a document may (kDocumentMemoryLimit):
-// beyond it the search ends the run with the out-of-memory stop (error 203).
+// circle, a file too large), whose names it returns. Uses the word index where it can.
+// A book and the verses kept of it may hold no more memory than a document may
+// (kDocumentMemoryLimit): beyond it the search ends the run with the out-of-memory stop
+// (error 203).
 std::vector<std::string> ForEachFoundVerse(const SearchQuery& query,
                                            const std::function<void(const VerseHit&)>& found);
 
