@@ -3,6 +3,7 @@
 // translation whose books it reads.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,10 @@ struct SearchTerm {
   bool excluded = false;
   std::optional<StrongsNumber> number;
 };
+
+// The most words a search of the command line may ask for: what a screen line holds
+// (40 one-letter words and their blanks). The F prompt's field holds fewer.
+inline constexpr size_t kMostSearchWords = 40;
 
 struct SearchQuery {
   std::vector<SearchTerm> terms;
