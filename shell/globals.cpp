@@ -37,6 +37,8 @@ std::string LastSearch;
 std::string LastFoundSearch;
 std::vector<std::string> LastFoundRefs;
 int LineBeforeSearch = 0;
+std::vector<ReadingPlace> PlacesBack;
+std::vector<ReadingPlace> PlacesForward;
 
 bool DirectoryReadOnly = false;
 int NormalColor = 0;
@@ -69,6 +71,8 @@ void ResetGlobals() {
   LastFoundSearch.clear();
   LastFoundRefs.clear();
   LineBeforeSearch = 0;
+  PlacesBack.clear();
+  PlacesForward.clear();
   DirectoryReadOnly = false;
   NormalColor = 0;
   StartAttr = 0;
