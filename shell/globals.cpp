@@ -40,6 +40,10 @@ int LineBeforeSearch = 0;
 std::vector<ReadingPlace> PlacesBack;
 std::vector<ReadingPlace> PlacesForward;
 
+bool AddedWordsDim = false;
+bool WordsOfChristRed = false;
+std::string LexiconEntryShown;
+
 bool DirectoryReadOnly = false;
 int NormalColor = 0;
 uint8_t StartAttr = 0;
@@ -73,6 +77,9 @@ void ResetGlobals() {
   LineBeforeSearch = 0;
   PlacesBack.clear();
   PlacesForward.clear();
+  AddedWordsDim = false;
+  WordsOfChristRed = false;
+  LexiconEntryShown.clear();
   DirectoryReadOnly = false;
   NormalColor = 0;
   StartAttr = 0;
