@@ -184,15 +184,22 @@ void ComposeBeside() {
   list.Finish();
 }
 
+// The title screen, and under it the loading message of the document DocTitle names.
+void ShowLoadingMessage() {
+  ClearWindow();
+  ShowTitleScreen();
+  NewLine();  // the cursor now stands at column 1 of row 23
+  SetForeground(NormalColor + 128);
+  WriteText(CenterText("--[ Loading " + DocTitle + " from disk ]--", kMessageWidth));
+  SetForeground(NormalColor);
+}
+
 }  // namespace
 
 void LoadDocument() {
   // A caller that forgot to free the old list would leak it; free it here instead.
   if (ListHead != nullptr && ListHead->next != nullptr) FreeDocument();
-
-  ClearWindow();
-  ShowTitleScreen();
-  NewLine();  // the cursor now stands at column 1 of row 23
+  LoadedDocument.otherId.clear();
 
   const bool book = PendingGuide.empty();
   bool present = ChooseFile();
@@ -202,9 +209,7 @@ void LoadDocument() {
     present = false;
   }
 
-  SetForeground(NormalColor + 128);
-  WriteText(CenterText("--[ Loading " + DocTitle + " from disk ]--", kMessageWidth));
-  SetForeground(NormalColor);
+  ShowLoadingMessage();
 
   if (!present || !FileExists(DocPath)) FallBackToUsersGuide();
 
@@ -246,7 +251,7 @@ void OpenCompiledGuide(int guide) {
   CurrentBook = 0;
 }
 
-void OpenOtherDocument(std::string_view path, std::string_view title) {
+void OpenOtherDocument(std::string_view path, std::string_view title, std::string_view otherId) {
   FreeDocument();
   LoadedDocument.translation = std::string(ShownTranslation().id);
   const Translation* beside = BesideTranslation();
@@ -255,6 +260,7 @@ void OpenOtherDocument(std::string_view path, std::string_view title) {
   DocPath = std::string(path);
   DocTitle = std::string(title);
   CurrentBook = 0;
+  LoadedDocument.otherId = std::string(otherId);
   ComposeBeside();
 }
 
@@ -265,6 +271,17 @@ void ShowLoadedBeside() {
   ComposeBeside();
   PageTop = PageBottom = PageStart = nullptr;
   ++DocumentsFreed;
+}
+
+void OpenUsersGuide() {
+  FreeDocument();
+  DocPath = std::string(kUsersGuide);
+  DocTitle = std::string(kUsersGuideTitle);
+  LoadedDocument.otherId.clear();
+  LoadedDocument.translation = std::string(DefaultTranslation().id);
+  LoadedDocument.beside.clear();
+  ShowLoadingMessage();
+  ReadDocumentFile(DocPath);
 }
 
 void StartDocumentStore() {
@@ -301,17 +318,25 @@ const Translation* BesideTranslation() {
   return beside != &DefaultTranslation() ? beside : nullptr;
 }
 
-std::string ViewName(const Translation& shown, const Translation* beside) {
-  std::string name(shown.id);
-  if (beside != nullptr) {
-    name += '/';
-    name += beside->id;
-  }
-  return name;
-}
-
 std::string ReadingViewName() {
   return ViewName(ShownTranslation(), BesideTranslation());
+}
+
+bool UseReadingView(std::string_view name) {
+  const Translation* shown = nullptr;
+  const Translation* beside = nullptr;
+  if (!ReadViewName(name, shown, beside)) return false;
+  // In the parallel view T has chosen the right-hand column's translation, which a P
+  // that closes the view then shows alone.
+  const Translation& chosen = beside != nullptr ? *beside : *shown;
+  ChosenTranslation = &chosen == &DefaultTranslation() ? "" : std::string(chosen.id);
+  ParallelTranslation = beside != nullptr ? std::string(beside->id) : std::string();
+  return true;
+}
+
+std::string DocumentViewName() {
+  if (UsersGuideStandsIn()) return std::string(DefaultTranslation().id);
+  return ViewName(DocumentTranslation(), DocumentBeside());
 }
 
 const Translation* DocumentBeside() {

@@ -26,7 +26,13 @@ void OpenCompiledGuide(int guide);
 // A document read from a file of the document form that is no book nor guide (the
 // search results), under a title of its own; no book is current, and the id and the
 // guide file stay, so the configuration goes on naming the document read before it.
-void OpenOtherDocument(std::string_view path, std::string_view title);
+// `otherId` is the id the history opens it again by (reader/history.h), its kind first:
+// "FIND water".
+void OpenOtherDocument(std::string_view path, std::string_view title,
+                       std::string_view otherId = {});
+// The users' guide, loaded as any document is (behind the loading message), in place of
+// the document shown; the configuration goes on naming the document read before it.
+void OpenUsersGuide();
 // Start-up's store: any document freed, and a new empty head for the first load.
 void StartDocumentStore();
 
@@ -49,11 +55,14 @@ const Translation* DocumentBeside();
 // column; and the translation beside it, or nullptr for the single view.
 const Translation& ShownTranslation();
 const Translation* BesideTranslation();
-// The name of a view, as the top bar and the configuration write it: the translation's
-// id, or in the parallel view both columns' ("KJV/WEB"). And that of the reading
-// settings, the view the next document opens in.
-std::string ViewName(const Translation& shown, const Translation* beside);
+// The name of the reading settings' view (ViewName), the one the next document opens
+// in; and that of the document shown, as the top bar names it ("KJV" for the users'
+// guide standing in, which is in no translation).
 std::string ReadingViewName();
+std::string DocumentViewName();
+// Makes the view of a name (ReadViewName) the reading settings, as T and P would have
+// left them; false, with nothing changed, for a name of none.
+bool UseReadingView(std::string_view name);
 // The loaded document, read in the left-hand column's translation, shown in the
 // parallel view beside BesideTranslation() without reading it again. The page pointers
 // are none afterwards, as after a load.

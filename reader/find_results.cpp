@@ -131,7 +131,7 @@ bool ShowSearchResults(std::string_view text) {
   }
   std::string title = "Find: ";
   title += text;
-  OpenOtherDocument(kResultsFile, title);
+  OpenOtherDocument(kResultsFile, title, std::string(kResultsKind) + " " + std::string(text));
   PageTop = PageStart = ListHead->next;
   return true;
 }

@@ -16,14 +16,6 @@ LineNode* FirstLine() {
   return ListHead->next;
 }
 
-// What the top bar calls the document's translation: "KJV", as it always did for the
-// first translation's documents (and the users' guide), another one's id, or in the
-// parallel view both columns' ("KJV/WEB").
-std::string TranslationLabel() {
-  if (UsersGuideStandsIn()) return std::string(DefaultTranslation().id);
-  return ViewName(DocumentTranslation(), DocumentBeside());
-}
-
 }  // namespace
 
 void DrawPageRow(int row, const LineNode* node) {
@@ -39,7 +31,9 @@ void DrawPagerFrame() {
   MoveCursor(1, 1);
   WriteText(RepeatChar(kBarWidth, ' '));
   MoveCursor(2, 1);
-  WriteText("Sorvel \x03 " + TranslationLabel() + " \x03 " + DocTitle);
+  // "KJV", as it always was for the first translation's documents (and the users'
+  // guide), another translation's id, or in the parallel view both columns' ("KJV/WEB").
+  WriteText("Sorvel \x03 " + DocumentViewName() + " \x03 " + DocTitle);
   MoveCursor(1, kScreenRows);
   WriteText(RepeatChar(kBarWidth, ' '));
   MoveCursor(2, kScreenRows);

@@ -70,17 +70,13 @@ void ApplyView(const std::string& value) {
   const size_t at = value.rfind(kViewFor);
   if (at == std::string::npos) return;
   if (TrimRight(value.substr(at + kViewFor.size())) != TrimRight(LastFileRead)) return;
-  const std::string view = value.substr(0, at);
-  const size_t slash = view.find('/');
-  if (slash == std::string::npos) {
-    const Translation* t = FindTranslation(view);
-    if (t != nullptr) ChosenTranslation = t == &DefaultTranslation() ? "" : std::string(t->id);
-    return;
-  }
-  const Translation* left = FindTranslation(view.substr(0, slash));
-  const Translation* right = FindTranslation(view.substr(slash + 1));
-  if (left != &DefaultTranslation() || right == nullptr || right == left) return;
-  ParallelTranslation = std::string(right->id);
+  const Translation* shown = nullptr;
+  const Translation* beside = nullptr;
+  if (!ReadViewName(value.substr(0, at), shown, beside)) return;
+  if (beside != nullptr)
+    ParallelTranslation = std::string(beside->id);
+  else if (shown != &DefaultTranslation())
+    ChosenTranslation = std::string(shown->id);
 }
 
 void ApplySetting(const std::string& upper, std::string& view) {

@@ -49,6 +49,9 @@ struct DocumentRecord {
   // In the parallel view, the translation of the right-hand column beside them ("WEB");
   // empty in the single view.
   std::string beside;
+  // For a document that is no book nor guide (the search results, "FIND water"): the id
+  // the history opens it again by. Empty for the others, whose id above serves.
+  std::string otherId;
   bool operator==(const DocumentRecord&) const = default;
 };
 extern DocumentRecord LoadedDocument;
@@ -113,6 +116,19 @@ extern std::vector<std::string> LastFoundRefs;
 // The top line of the document read before the results were shown, which the exit
 // records while the results stand in its place (the next start reopens that document).
 extern int LineBeforeSearch;
+
+// A place the reader was at: the document, by the id the history opens it again by
+// (reader/history.h), and the line on the top row (1 for the first).
+struct ReadingPlace {
+  std::string document;
+  int line = 1;
+  std::string view;  // the translation it is read in ("KJV", "WEB", "KJV/WEB")
+  bool operator==(const ReadingPlace&) const = default;
+};
+// The history of the run: the places left by jumps (the latest last), and the places
+// gone back from (the nearest last).
+extern std::vector<ReadingPlace> PlacesBack;
+extern std::vector<ReadingPlace> PlacesForward;
 
 // Word study: the display settings of the configuration, which the pager's keys switch
 // (the translators' added words dim, the words of Christ red), and the number of the

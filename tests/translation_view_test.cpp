@@ -385,6 +385,24 @@ TEST_F(TranslationViewTest, TheNextStartOpensTheDocumentInTheTranslationItWasRea
       << Get("sorvel.cfg");
 }
 
+// The way back and forward opens each place in the translation it was read in, the
+// parallel view too, and reading goes on in that one.
+TEST_F(TranslationViewTest, TheWayBackKeepsTheTranslationOfEachPlace) {
+  Start("t<PgDn>Gexo 1:3<Enter>tB");
+  EXPECT_EQ(Row(1), " Sorvel \x03 WEB \x03 Genesis");
+  EXPECT_EQ(Row(2), "GEN 1:22 " + WebVerse("GEN 1:22"));
+  Start("t<PgDn>Gexo 1:3<Enter>tB<Alt-Right>");
+  EXPECT_EQ(Row(1), " Sorvel \x03 RV1909 \x03 Exodus");
+  EXPECT_EQ(Row(2), "EXO 1:3 " + RvVerseShown("EXO 1:3"));
+  // Back in the WEB, the book picker's next book opens in the WEB.
+  Start("t<PgDn>Gexo 1:3<Enter>tB<Esc><End><Enter>");
+  EXPECT_EQ(Row(1), " Sorvel \x03 WEB \x03 Revelation");
+  Start("pGexo 1:3<Enter>B");
+  EXPECT_EQ(Row(1), " Sorvel \x03 KJV/WEB \x03 Genesis");
+  ExpectParallelPage(GenesisBesideWeb(), 0, "back in the parallel view");
+  EXPECT_EQ(con->ErrorBeeps(), 0);
+}
+
 TEST_F(TranslationViewTest, TheRecordedTranslationIsTheOneOfTheDocumentRecorded) {
   const struct {
     const char* line;

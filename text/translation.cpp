@@ -36,6 +36,29 @@ const Translation& NextTranslation(const Translation& translation) {
   return DefaultTranslation();
 }
 
+std::string ViewName(const Translation& shown, const Translation* beside) {
+  std::string name(shown.id);
+  if (beside != nullptr) {
+    name += '/';
+    name += beside->id;
+  }
+  return name;
+}
+
+bool ReadViewName(std::string_view name, const Translation*& shown, const Translation*& beside) {
+  const size_t slash = name.find('/');
+  const Translation* left = FindTranslation(name.substr(0, slash));
+  const Translation* right =
+      slash == std::string_view::npos ? nullptr : FindTranslation(name.substr(slash + 1));
+  if (left == nullptr) return false;
+  if (slash != std::string_view::npos &&
+      (left != &DefaultTranslation() || right == nullptr || right == left))
+    return false;
+  shown = left;
+  beside = right;
+  return true;
+}
+
 std::string BookFileName(const Translation& translation, std::string_view code) {
   std::string name(translation.directory);
   name += '\\';

@@ -39,6 +39,14 @@ const Translation* FindTranslation(std::string_view id);
 // The translation after this one in kTranslations, the last followed by the first.
 const Translation& NextTranslation(const Translation& translation);
 
+// The name of a view, as the top bar, the configuration and the history write it: the
+// translation's id, or for the parallel view both columns' ("KJV/WEB").
+std::string ViewName(const Translation& shown, const Translation* beside);
+// The view that a name writes, in any letters: `beside` nullptr for a single
+// translation. False for a name of no translation, or of two columns that the parallel
+// view never shows (the left one not the first translation, or both the same).
+bool ReadViewName(std::string_view name, const Translation*& shown, const Translation*& beside);
+
 // The file of a book in a translation, as a DOS name: the directory, a backslash, the
 // book's code and ".txt" ("kjv\JOH.txt"). The code is used as it is given, so a study
 // guide line may name any file of the directory by its first three characters.
