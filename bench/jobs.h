@@ -34,10 +34,15 @@ void ReportPeakMemory(const PeakMemory& m);
 // `sorvel --find love --count` against `grep -c`.
 void RunFindJobs(const BenchPaths& paths);
 
-// 13 to 17: the command line over the text layer against Debian's `bible` and GNU grep:
-// 66 references, a chapter, a count and a listing of a common word, and the memory of a
-// count.
+// 13 to 17 and 19: the command line over the text layer against Debian's `bible` and GNU
+// grep: 66 references, a chapter, a count and a listing of a common word, the memory of
+// a count, and a count in the World English Bible.
 void RunTextJobs(const BenchPaths& paths);
+
+// 18: P in the pager, the parallel view's first page, in-process, against the single
+// view's first page of the same book. (19, the word search in another translation, is
+// one of the text jobs.)
+void RunTranslationJobs(const BenchPaths& paths);
 
 // The program's global state set up as start-up leaves it, on a headless console, in
 // `dir` (which becomes the current directory).

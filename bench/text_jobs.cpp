@@ -12,6 +12,8 @@
 // 17 the peak resident memory of `sorvel --find the --count` against that of `sorvel
 //    --find shibboleth --count` (a word of 2 verses): a count does not grow with the
 //    verses it counts.
+// 19 `sorvel --bible WEB --find love --count` against `grep -c -w -i love` over the
+//    World English Bible's book files: another translation's word index.
 #include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,14 +49,14 @@ size_t CountLines(const std::string& text) {
   return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
-// The book files as the shell would list kjv/*.txt: sorted by name.
-std::vector<std::string> BookFiles(const std::string& dir) {
+// A translation's book files as the shell would list kjv/*.txt: sorted by name.
+std::vector<std::string> BookFiles(const std::string& dir, const std::string& books = "kjv") {
   std::vector<std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(dir + "/kjv"))
+  for (const auto& entry : std::filesystem::directory_iterator(dir + "/" + books))
     if (entry.path().extension() == ".txt")
-      files.push_back("kjv/" + entry.path().filename().string());
+      files.push_back(books + "/" + entry.path().filename().string());
   std::sort(files.begin(), files.end());
-  if (files.size() != 66) Fail("expected 66 book files in " + dir + "/kjv");
+  if (files.size() != 66) Fail("expected 66 book files in " + dir + "/" + books);
   return files;
 }
 
@@ -155,6 +157,15 @@ void RunTextJobs(const BenchPaths& paths) {
   }
   Report("17 peak memory of --find the --count", Median(common), "--find shibboleth --count",
          Median(rare), "KiB", 1.5);
+
+  std::vector<std::string> grepWeb = {"grep", "-c", "-w", "-i", "love"};
+  for (const std::string& file : BookFiles(dir, "web")) grepWeb.push_back(file);
+  TimeSideBySide("19 --bible WEB --find love --count",
+                 {paths.sorvel, "--bible", "WEB", "--find", "love", "--count"},
+                 "grep -c -w -i love web/*", grepWeb, 1.0, ourOut, peerOut);
+  const std::string loved = ReadOutput(ourOut);
+  if (loved.empty() || loved == "0\n")
+    Fail("sorvel --bible WEB --find love --count counted nothing");
 
   std::error_code ec;
   std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);

@@ -113,17 +113,19 @@ void AnsiRenderer::Glyph(std::string& out, uint32_t visual) {
   if (utf8_) return AppendGlyph(out, visual);
   const uint8_t code = IsBlank(visual) ? ' ' : static_cast<uint8_t>(visual >> 8);
   const char line = Cp437LineDrawing(code);
+  const uint8_t own = line == 0 && code >= 128 ? codesetBytes_[code - 128] : 0;
   const char ascii = line != 0 ? line : Cp437AsciiStandIn(code);
   // The line-drawing set differs from ASCII only in 0x5F..0x7E, so blanks, digits and
-  // capitals between box lines need no switch back.
+  // capitals between box lines need no switch back; a byte of the codeset's own, from
+  // 128, is sent in ASCII's company as the terminal expects it.
   if (line != 0 && !lineDrawing_) {
     out += kLineDrawingOn;
     lineDrawing_ = true;
-  } else if (line == 0 && lineDrawing_ && ascii >= 0x5F) {
+  } else if (line == 0 && lineDrawing_ && (own != 0 || ascii >= 0x5F)) {
     out += kLineDrawingOff;
     lineDrawing_ = false;
   }
-  out += ascii;
+  out += own != 0 ? static_cast<char>(own) : ascii;
 }
 
 size_t AnsiRenderer::GlyphSize(uint32_t visual) const {

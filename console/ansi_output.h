@@ -5,6 +5,7 @@
 // nothing itself, so tests can count and read its bytes without a terminal.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -31,6 +32,10 @@ class AnsiRenderer {
   // Render then ends in the ASCII set.
   explicit AnsiRenderer(bool linuxConsole = false, bool utf8 = true)
       : linuxConsole_(linuxConsole), utf8_(utf8) {}
+
+  // For a single-byte codeset: the byte that shows each CP437 code from 128 where the
+  // codeset has its character (CodesetBytesOfCp437), drawn instead of a stand-in.
+  void UseCodesetBytes(const std::array<uint8_t, 128>& bytes) { codesetBytes_ = bytes; }
 
   // Forgets what the terminal shows: the next Render clears it and draws every cell.
   void Invalidate() { valid_ = false; }
@@ -62,6 +67,7 @@ class AnsiRenderer {
   bool linuxConsole_;
   bool utf8_;
   bool lineDrawing_ = false;  // the VT100 line-drawing set is selected
+  std::array<uint8_t, 128> codesetBytes_{};
   bool valid_ = false;
   // What each cell shows, as a visual code (see the .cpp): blanks are equal whenever
   // their backgrounds are, whatever their foreground.

@@ -96,6 +96,10 @@ constexpr AsciiForm kAsciiForms[] = {
     {0x201A, "'"},    // single low-9 quotation mark
     {0x201B, "'"},    // single high-reversed-9 quotation mark
     {0x2032, "'"},    // prime
+    {0x02BC, "'"},    // modifier letter apostrophe, and the turned comma and the half
+    {0x02BB, "'"},    // rings that transliterations write for the Hebrew aleph and
+    {0x02BE, "'"},    // ayin
+    {0x02BF, "'"},    //
     {0x201C, "\""},   // left double quotation mark
     {0x201D, "\""},   // right double quotation mark
     {0x201E, "\""},   // double low-9 quotation mark
@@ -227,6 +231,21 @@ char Cp437LineDrawing(uint8_t code) {
     if (std::string_view(g.codes).find(static_cast<char>(code)) != std::string_view::npos)
       return g.vt100;
   return 0;
+}
+
+std::array<uint8_t, 128> CodesetBytesOfCp437(const TerminalCharset& charset) {
+  std::array<uint8_t, 128> bytes{};
+  if (charset.utf8) return bytes;
+  // 255 is the no-break space, which the screen shows as the blank it is.
+  for (int code = 128; code < 255; ++code) {
+    const char32_t cp = Cp437ToUnicode(static_cast<uint8_t>(code));
+    for (int b = 128; b < 256; ++b) {
+      if (charset.typedHigh[b - 128] != cp) continue;
+      bytes[code - 128] = static_cast<uint8_t>(b);
+      break;
+    }
+  }
+  return bytes;
 }
 
 char Cp437AsciiStandIn(uint8_t code) {

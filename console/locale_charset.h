@@ -40,6 +40,13 @@ std::string TypedText(std::string_view bytes, const TerminalCharset& charset);
 // or 0 when the code has none. Double lines are drawn single, the only lines there are.
 char Cp437LineDrawing(uint8_t code);
 
+// For each CP437 code from 128 to 254, the byte of the terminal's single-byte codeset
+// that shows the same character, or 0 where the codeset has none (the screen then draws
+// a line or an ASCII stand-in): in Latin-1 the Spanish and French letters, the
+// inverted question and exclamation marks, the pound sign and the halves show as
+// themselves. All 0 for UTF-8, which needs none, and for ASCII.
+std::array<uint8_t, 128> CodesetBytesOfCp437(const TerminalCharset& charset);
+
 // A printable ASCII stand-in for a CP437 code: itself below 128 where printable, the
 // plain letter for an accented one, "^" and "v" for the arrows up and down, ">" for the
 // triangle, "*" for the heart, a blank for 0 and 255, and "?" where nothing is close.

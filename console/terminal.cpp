@@ -238,6 +238,7 @@ class TerminalConsole : public ConsoleBackend {
         monochrome_(term.find("-mono") != std::string::npos || EndsWith(term, "-m")),
         renderer_(linuxConsole_, charset.utf8) {
     if (!charset.utf8) decoder_.UseSingleByteCodeset(charset.typedHigh);
+    renderer_.UseCodesetBytes(CodesetBytesOfCp437(charset));
     rawTermios = MakeRaw(savedTermios);
     if (charset.utf8)
       signalRestore = linuxConsole_ ? kLinuxSignalRestore : kSignalRestore;

@@ -8,6 +8,13 @@ namespace {
 constexpr std::string_view kBible = "--bible";
 constexpr std::string_view kParallel = "--parallel";
 
+// The option an argument begins ("--bible" or "--bible=WEB"), or none.
+std::string_view OptionOf(const std::string& arg) {
+  for (std::string_view o : {kBible, kParallel})
+    if (arg == o || (arg.starts_with(o) && arg.size() > o.size() && arg[o.size()] == '=')) return o;
+  return {};
+}
+
 }  // namespace
 
 std::string TranslationNames() {
@@ -20,22 +27,20 @@ std::string TranslationNames() {
 }
 
 bool TakeBibleOptions(std::vector<std::string>& args, BibleChoice& choice, std::string& error) {
-  size_t used = 0;
-  while (used < args.size()) {
-    const std::string& arg = args[used];
-    std::string_view option;
-    for (std::string_view o : {kBible, kParallel})
-      if (arg == o || (arg.starts_with(o) && arg.size() > o.size() && arg[o.size()] == '='))
-        option = o;
-    if (option.empty()) break;
+  std::vector<std::string> rest;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const std::string_view option = OptionOf(arg);
+    if (option.empty()) {
+      rest.push_back(arg);
+      continue;
+    }
     std::string name;
-    if (arg.size() > option.size()) {
+    if (arg.size() > option.size())
       name = arg.substr(option.size() + 1);
-      ++used;
-    } else if (used + 1 < args.size()) {
-      name = args[used + 1];
-      used += 2;
-    } else {
+    else if (i + 1 < args.size())
+      name = args[++i];
+    if (name.empty()) {
       error = std::string(option) + " needs a translation (" + TranslationNames() + ")";
       return false;
     }
@@ -44,8 +49,9 @@ bool TakeBibleOptions(std::vector<std::string>& args, BibleChoice& choice, std::
       error = "no translation '" + name + "' (" + TranslationNames() + ")";
       return false;
     }
+    // A later option of the same kind stands, as a later word of a search would.
     (option == kBible ? choice.first : choice.second) = t;
   }
-  args.erase(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(used));
+  args.swap(rest);
   return true;
 }

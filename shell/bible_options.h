@@ -1,7 +1,8 @@
 // The command line's translations: `--bible NAME` names the translation whose verses
 // are printed and searched (the KJV without it), and `--parallel NAME` a second one
-// whose same verse follows each verse printed. They come before the references or
-// `--find`; the name is the next argument or follows "=", without regard to case.
+// whose same verse follows each verse printed. They may stand anywhere among the
+// arguments (before the references or `--find`, or among the words of a search, as
+// `--count` may); the name is the next argument or follows "=", without regard to case.
 #pragma once
 
 #include <string>
@@ -14,8 +15,8 @@ struct BibleChoice {
   const Translation* second = nullptr;
 };
 
-// Takes the leading options off the arguments into `choice`. False, with the message in
-// `error`, for an option without a name or with a name of no translation.
+// Takes the options out of the arguments into `choice`, the rest left in their order. False, with
+// the message in `error`, for an option without a name or with a name of no translation.
 bool TakeBibleOptions(std::vector<std::string>& args, BibleChoice& choice, std::string& error);
 
 // The names that the options take, for the messages: "KJV, WEB, RV1909".

@@ -61,7 +61,8 @@ constexpr std::array<std::string_view, 9> kLinkedFiles = {
 // directories (kTranslations).
 
 const char kUsage[] =
-    "Usage: sorvel [--help | --version | REFERENCE... | --find [--count] WORDS...]\n";
+    "Usage: sorvel [--help | --version | [--bible NAME] [--parallel NAME]\n"
+    "              (REFERENCE... | --find [--count] WORDS...)]\n";
 const char kHelp[] =
     "\n"
     "Sorvel is a full-screen reader for the King James Bible in an 80x25 terminal.\n"
@@ -70,7 +71,8 @@ const char kHelp[] =
     "\n"
     "In the reader: PgUp/PgDn, Home/End and the arrows move, G goes to a verse,\n"
     "Esc picks a book, I opens the topical index, S the study guides, W writes\n"
-    "the text to a file or printer, and Alt-X ends. See sorvel(1) for the whole\n"
+    "the text to a file or printer, T shows the next translation (KJV, WEB,\n"
+    "RV1909) and P two side by side, and Alt-X ends. See sorvel(1) for the whole\n"
     "story.\n"
     "\n"
     "With references (sorvel John 3:16, sorvel ps 23 jn3:16-18) it prints their\n"
@@ -86,12 +88,29 @@ const char kHelp[] =
     "             rules a word out, and \"in REF\" or \"in REF-REF\" at the end\n"
     "             keeps to part of the Bible; exit code 0 when a verse was found,\n"
     "             1 when none was\n"
-    "  --count    with --find, print only the number of verses found\n";
+    "  --count    with --find, print only the number of verses found\n"
+    "  --bible NAME\n"
+    "             print or search the translation NAME: KJV (the default), WEB\n"
+    "             (World English Bible) or RV1909 (Reina-Valera 1909)\n"
+    "  --parallel NAME\n"
+    "             follow each verse printed with the same verse of NAME\n";
 
 const char kLicence[] =
     "Copyright (c) 2026 The Sorvel developers\n"
     "MIT License: free to use, copy, change and share; no warranty (see LICENSE).\n"
-    "The KJV text and Nave's Topical Bible are in the public domain.\n";
+    "The KJV text, Nave's Topical Bible, the World English Bible and the\n"
+    "Reina-Valera 1909 are in the public domain.\n";
+
+// The translation options, which go on to the reader with their names ("--bible WEB",
+// "--bible=WEB"); the reader checks the names.
+bool IsBibleOption(std::string_view arg, bool& nameFollows) {
+  for (std::string_view option : {"--bible", "--parallel"}) {
+    if (!arg.starts_with(option)) continue;
+    nameFollows = arg.size() == option.size();
+    if (nameFollows || arg[option.size()] == '=') return true;
+  }
+  return false;
+}
 
 // Says what went wrong on standard error, prefixed with the command's name.
 void Complain(const std::string& what) {
@@ -363,9 +382,7 @@ int PrintFromData(const fs::path& program, const fs::path& templ, const fs::path
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A word search hands its words to the reader as they are, "-word" ones too.
-  const bool find = argc >= 2 && std::string_view(argv[1]) == "--find";
-  if (argc == 2 && !find) {
+  if (argc == 2) {
     const std::string_view arg = argv[1];
     if (arg == "--help") {
       std::fputs(kUsage, stdout);
@@ -378,9 +395,16 @@ int main(int argc, char** argv) {
     }
   }
   // Anything else that looks like an option is refused here, before any directory is
-  // made; the rest are references for the reader to print.
-  for (int i = 1; i < argc && !find; ++i) {
+  // made; the rest are references for the reader to print. A word search hands its words
+  // to the reader as they are, "-word" ones too.
+  for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
+    if (arg == "--find") break;
+    bool nameFollows = false;
+    if (IsBibleOption(arg, nameFollows)) {
+      if (nameFollows) ++i;
+      continue;
+    }
     if (arg.size() > 1 && arg[0] == '-') {
       Complain("unknown argument '" + std::string(arg) + "'");
       std::fputs(kUsage, stderr);

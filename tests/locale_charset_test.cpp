@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -298,6 +299,44 @@ TEST(LocaleCharsetTest, TheLocaleSaysWhichCharset) {
       for (char32_t cp : cs.typedHigh) EXPECT_EQ(cp, 0u);
     }
   }
+}
+
+// A Latin-1 terminal is sent the letters its codeset has as its own bytes (the Spanish
+// ones among them), and a stand-in or a box line for the rest.
+TEST(LocaleCharsetTest, ASingleByteTerminalShowsTheLettersItsCodesetHas) {
+  LocaleEnv env("xx_XX.ISO-8859-1", nullptr);
+  const std::array<uint8_t, 128> bytes = CodesetBytesOfCp437(CharsetFromLocale());
+  const struct {
+    int code, byte;
+  } cases[] = {
+      {0xA0, 0xE1}, {0x82, 0xE9}, {0xA1, 0xED}, {0xA2, 0xF3}, {0xA3, 0xFA},
+      {0xA4, 0xF1}, {0xA5, 0xD1}, {0x81, 0xFC}, {0xA8, 0xBF}, {0xAD, 0xA1},
+      {0x90, 0xC9}, {0x9C, 0xA3}, {0x9F, 0},  // the florin: not in Latin-1
+      {0xC4, 0},                              // a box line
+      {0xE0, 0},                              // alpha
+      {0xFF, 0},                              // the no-break space stays a blank
+  };
+  for (const auto& c : cases) EXPECT_EQ(bytes[c.code - 128], c.byte) << "code " << c.code;
+  {
+    LocaleEnv ascii("C", nullptr);
+    for (uint8_t b : CodesetBytesOfCp437(CharsetFromLocale())) EXPECT_EQ(b, 0);
+  }
+  LocaleEnv utf8("C.UTF-8", nullptr);
+  for (uint8_t b : CodesetBytesOfCp437(CharsetFromLocale())) EXPECT_EQ(b, 0);
+
+  AnsiRenderer r(false, false);
+  r.UseCodesetBytes(bytes);
+  ScreenModel m = Sample();
+  const std::string text = "Se\xA4or \xA8\x9F? \xC4\xA4";
+  for (size_t i = 0; i < text.size(); ++i) m.cells[9][i].ch = static_cast<uint8_t>(text[i]);
+  const std::string out = r.Render(m);
+  EXPECT_NE(out.find("Se\xF1or \xBF"
+                     "f? "),
+            std::string::npos)
+      << out;
+  // The line-drawing set is left before a byte of the codeset's own.
+  EXPECT_NE(out.find("\e(0q\e(B\xF1"), std::string::npos) << out;
+  EXPECT_NE(out.find("caf\xE9 "), std::string::npos) << out;
 }
 
 }  // namespace

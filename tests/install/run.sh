@@ -106,6 +106,18 @@ code=$?
 [ -s "$WORK/err" ] || fail "a reference naming nothing said nothing on stderr"
 [ -e "$WORK/home0" ] && fail "printing verses made a directory"
 
+# Another translation, named before the reference, and a name of none.
+out=$(HOME="$WORK/home0" "$BIN" --bible web jn3:16 2>&1 </dev/null | cat)
+case $out in
+  "John 3:16 For God so loved the world, that he gave his only born Son,"*) ;;
+  *) fail "sorvel --bible web jn3:16 printed '$out'" ;;
+esac
+HOME="$WORK/home0" "$BIN" --bible niv jn3:16 > "$WORK/out" 2> "$WORK/err"
+code=$?
+[ $code -eq 2 ] || fail "--bible niv gave exit code $code, not 2"
+grep -q "no translation 'niv'" "$WORK/err" || fail "--bible niv said '$(cat "$WORK/err")'"
+[ -e "$WORK/home0" ] && fail "printing another translation made a directory"
+
 # A word search reads the user's data, or the installed data before any first start.
 found=$(HOME="$WORK/homefind" "$BIN" --find '"living water"' 2>&1)
 [ $? -eq 0 ] || fail "--find \"living water\" did not exit with 0: $found"
