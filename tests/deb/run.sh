@@ -24,8 +24,12 @@ READER=$ROOT/usr/libexec/sorvel/sorvel
 [ -x "$READER" ] || fail "no /usr/libexec/sorvel/sorvel"
 [ -f "$ROOT/usr/share/man/man1/sorvel.1.gz" ] || fail "the manual page is not installed compressed"
 [ -f "$ROOT/usr/share/doc/sorvel/copyright" ] || fail "no copyright file"
-[ "$(find "$ROOT/usr/share/sorvel/kjv" -name '*.txt' | wc -l)" -eq 66 ] ||
-  fail "the template does not hold the 66 books"
+for books in kjv web rv1909; do
+  [ "$(find "$ROOT/usr/share/sorvel/$books" -name '*.txt' | wc -l)" -eq 66 ] ||
+    fail "the template does not hold the 66 books of $books"
+done
+[ -f "$ROOT/usr/share/sorvel/web/verses.map" ] && [ -f "$ROOT/usr/share/sorvel/rv1909/sorvel.wdx" ] ||
+  fail "the template lacks the translations' verse maps or word indexes"
 writable=$(find "$ROOT/usr/share/sorvel" -type f -perm /022)
 [ -z "$writable" ] || fail "template files writable by others than their owner: $writable"
 for f in "$BIN" "$READER"; do
