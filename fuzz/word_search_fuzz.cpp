@@ -1,11 +1,13 @@
 // Arbitrary text as a word search and a verse (the search on the first line, the verse
 // after it): the search's words must be plain lower-case words, a verse made of the
-// search's own words must answer a search with nothing excluded, and, where no word
-// keeps its case and no "or" could turn into OR, neither the case of the verse nor that
-// of the search may change the answer. The marks must lie within the verse's line.
+// search's own words (and carrying its Strong's numbers) must answer a search with
+// nothing excluded, and, where no word keeps its case and no "or" could turn into OR,
+// neither the case of the verse nor that of the search may change the answer. The marks
+// must lie within the verse's line.
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "fuzz/fuzz_support.h"
 #include "fuzz/targets.h"
@@ -43,10 +45,12 @@ int fuzz::FuzzWordSearch(const uint8_t* data, size_t size) {
   bool excludes = false;
   bool cased = false;
   std::string own;
+  std::vector<StrongsNumber> ownNumbers;
   for (const SearchClause& clause : query.clauses) {
     if (clause.either.empty()) fuzz::Fail("a clause without a phrase");
     for (const SearchTerm& term : clause.either) {
-      if (term.words.empty()) fuzz::Fail("a term without words");
+      if (term.words.empty() == !term.number) fuzz::Fail("a term of neither words nor a number");
+      if (term.number && !term.excluded) ownNumbers.push_back(*term.number);
       excludes = excludes || term.excluded;
       for (const SearchWord& word : term.words) {
         if (word.text.empty()) fuzz::Fail("an empty word");
@@ -61,17 +65,18 @@ int fuzz::FuzzWordSearch(const uint8_t* data, size_t size) {
     }
   }
   if (query.FirstBook() < 1 || query.LastBook() > 66) fuzz::Fail("a range outside the Bible");
-  if (!excludes && !VerseMatches(query, own)) fuzz::Fail("its own words do not answer: " + own);
+  if (!excludes && !VerseMatches(query, own, ownNumbers))
+    fuzz::Fail("its own words do not answer: " + own);
 
-  const bool answers = VerseMatches(query, verse);
+  const bool answers = VerseMatches(query, verse, ownNumbers);
   for (const MarkedSpan& s : MatchedSpans(query, {verse}))
     if (s.line != 0 || s.start >= s.end || s.end > verse.size())
       fuzz::Fail("a mark outside the verse's line");
   if (cased || HasWordOr(search)) return 0;
-  if (VerseMatches(query, Upper(verse)) != answers)
+  if (VerseMatches(query, Upper(verse), ownNumbers) != answers)
     fuzz::Fail("the verse's case changed the answer");
   SearchQuery upper;
-  if (!ParseSearch(Upper(search), upper) || VerseMatches(upper, verse) != answers)
+  if (!ParseSearch(Upper(search), upper) || VerseMatches(upper, verse, ownNumbers) != answers)
     fuzz::Fail("the search's case changed the answer");
   return 0;
 }

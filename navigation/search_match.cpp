@@ -80,11 +80,11 @@ void VerseWords::Split(std::string_view verseText) {
   SplitVerseWords(verseText, lowered, words);
 }
 
-bool WordsAnswer(const SearchQuery& query, const VerseWords& words) {
+bool WordsAnswer(const SearchQuery& query, const VerseWords& words, const NumberHeld& held) {
   for (const SearchClause& clause : query.clauses) {
     bool holds = false;
     for (const SearchTerm& term : clause.either)
-      if (TermOccurs(term, words) != term.excluded) {
+      if ((term.number ? held && held(*term.number) : TermOccurs(term, words)) != term.excluded) {
         holds = true;
         break;
       }
@@ -93,10 +93,13 @@ bool WordsAnswer(const SearchQuery& query, const VerseWords& words) {
   return true;
 }
 
-bool VerseMatches(const SearchQuery& query, std::string_view verseText) {
+bool VerseMatches(const SearchQuery& query, std::string_view verseText,
+                  const std::vector<StrongsNumber>& verseNumbers) {
   VerseWords words;
   words.Split(verseText);
-  return WordsAnswer(query, words);
+  return WordsAnswer(query, words, [&](const StrongsNumber& n) {
+    return std::find(verseNumbers.begin(), verseNumbers.end(), n) != verseNumbers.end();
+  });
 }
 
 std::vector<MarkedSpan> MatchedSpans(const SearchQuery& query,

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,12 +21,19 @@ struct VerseWords {
   void Split(std::string_view verseText);
 };
 
-// True when the words answer every clause of the query: some phrase of each that is not
-// excluded occurs, or some excluded one does not. The range is not looked at here.
-bool WordsAnswer(const SearchQuery& query, const VerseWords& words);
+// Whether the verse holds a Strong's number (one of its words' tags carries it).
+using NumberHeld = std::function<bool(const StrongsNumber&)>;
 
-// The same for a verse's text (plain words and punctuation, no reference).
-bool VerseMatches(const SearchQuery& query, std::string_view verseText);
+// True when the words answer every clause of the query: some phrase of each that is not
+// excluded occurs, or some excluded one does not; a Strong's number occurs when
+// `held` says so (with none, nowhere). The range is not looked at here.
+bool WordsAnswer(const SearchQuery& query, const VerseWords& words,
+                 const NumberHeld& held = nullptr);
+
+// The same for a verse's text (plain words and punctuation, no reference), whose words
+// carry the Strong's numbers given.
+bool VerseMatches(const SearchQuery& query, std::string_view verseText,
+                  const std::vector<StrongsNumber>& verseNumbers = {});
 
 // Bytes [start, end) of line `line`.
 struct MarkedSpan {
@@ -41,7 +49,7 @@ struct MarkedSpan {
 // Every occurrence of a word or phrase the query asks for (any one of "a | b", a
 // hyphenated compound as one span, a possessive with its "'s" when the search asked
 // for the possessive) is given, a phrase word by word, in the order of the lines; an
-// excluded word is never marked. It does not ask whether the verse answers the whole
-// query: VerseMatches says that.
+// excluded word is never marked, nor a Strong's number (no word of the text spells it). It does not
+// ask whether the verse answers the whole query: VerseMatches says that.
 std::vector<MarkedSpan> MatchedSpans(const SearchQuery& query,
                                      const std::vector<std::string_view>& lines);

@@ -104,10 +104,12 @@ void ParseTerms(std::string_view text, std::vector<SearchClause>& clauses) {
       size_t end = i;
       while (end < text.size() && !IsBlank(text[end]) && text[end] != '"' && text[end] != '|')
         ++end;
-      AddPiece(text.substr(i, end - i), term);
+      const std::string_view piece = text.substr(i, end - i);
+      term.number = ParseStrongsNumber(piece);
+      if (!term.number) AddPiece(piece, term);
       i = end;
     }
-    if (term.words.empty()) continue;
+    if (term.words.empty() && !term.number) continue;
     if (either && !clauses.empty())
       clauses.back().either.push_back(std::move(term));
     else

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "text/reference.h"
+#include "text/strongs.h"
 
 // One word of a search, lower case; a prefix matches every word that begins with it.
 struct SearchWord {
@@ -24,10 +26,13 @@ struct SearchWord {
 };
 
 // A phrase: one word, or a run of words that must stand in the verse one after another
-// (a quoted phrase, or "beth-el" made one word); excluded, it must not occur.
+// (a quoted phrase, or "beth-el" made one word); or a Strong's number ("G25"), which a
+// verse holds when one of its words carries it (the word tags say so). Excluded, it
+// must not occur.
 struct SearchTerm {
-  std::vector<SearchWord> words;
+  std::vector<SearchWord> words;  // none for a number
   bool excluded = false;
+  std::optional<StrongsNumber> number;
 };
 
 // What a verse must answer: one of the phrases ("faith | hope" holds either).
@@ -51,8 +56,9 @@ struct SearchQuery {
   bool WholeBooks() const;
 };
 
-// Reads a search text: words, "quoted phrases", word* prefixes, -excluded words or
-// phrases, "a | b" (or "a OR b") for either, =Word for that case exactly, Word's for the
+// Reads a search text: words, "quoted phrases", word* prefixes, Strong's numbers (G25,
+// h07225: the letter in either case, then the number, padded or not), -excluded words,
+// phrases or numbers, "a | b" (or "a OR b") for either, =Word for that case exactly, Word's for the
 // possessive alone, and an optional "in" and references at the end ("in 1jn", "in
 // rom-jude", "in gen 1, exo 2"). False when the text asks for nothing that a verse could
 // answer (no word at all).

@@ -262,16 +262,16 @@ void Intersect(std::vector<uint32_t>& into, const std::vector<uint32_t>& other) 
 }
 
 // The verses that may answer the query, as the index's verse numbers: for each clause
-// whose phrases none is excluded, the verses that hold every word of one of them; the
-// other clauses say nothing here. False when the index cannot tell (no clause that
-// narrows, or a word too long to be in it, which a verse may still hold).
+// whose phrases none is excluded or a Strong's number (the tags answer those), the verses that hold
+// every word of one of them; the other clauses say nothing here. False when the index cannot tell
+// (no clause that narrows, or a word too long to be in it, which a verse may still hold).
 bool CandidateNumbers(const OpenIndex& index, const SearchQuery& query,
                       std::vector<uint32_t>& result) {
   std::vector<uint32_t> postings, phrase, clauseVerses, merged;
   bool any = false;
   for (const SearchClause& clause : query.clauses) {
     if (std::any_of(clause.either.begin(), clause.either.end(),
-                    [](const SearchTerm& t) { return t.excluded; }))
+                    [](const SearchTerm& t) { return t.excluded || t.number; }))
       continue;
     clauseVerses.clear();
     for (const SearchTerm& term : clause.either) {

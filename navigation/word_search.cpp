@@ -8,17 +8,23 @@
 // index, is searched in a lower-case copy: the longest word that a verse must hold is
 // looked for as plain bytes, and only the verses where it stands are split into words
 // and tried. The verses found are handed on one at a time, so nothing holds them all.
+//
+// A Strong's number is no word of the text: the verses where a word carries it come from
+// the word tags, through their index of numbers. The verses of the
+// numbers that must occur are the only ones tried, so a book without any is not read.
 #include "navigation/word_search.h"
 
 #include <string.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "console/file_services.h"
 #include "navigation/word_index.h"
 #include "shell/globals.h"
 #include "text/book_text.h"
+#include "text/number_index.h"
 #include "text/translation.h"
 #include "text/verse_words.h"
 
@@ -64,13 +70,70 @@ unsigned long BookFileSize(const std::string& name) {
 // reading the books.
 enum class Way { kAny, kIndexOnly, kScanOnly };
 
+// The verses of each Strong's number of the query, and those that every clause made of
+// numbers alone lets through (one of its numbers occurs there): the only verses that can
+// answer.
+struct NumberVerses {
+  explicit NumberVerses(const SearchQuery& query) {
+    for (const SearchClause& clause : query.clauses) {
+      bool numbersOnly = true;
+      std::vector<VersePlace> clauseVerses, merged;
+      for (const SearchTerm& term : clause.either) {
+        if (!term.number || term.excluded) {
+          numbersOnly = false;
+          if (!term.number) continue;
+        }
+        const std::vector<VersePlace>& verses = Of(*term.number);
+        merged.clear();
+        std::set_union(clauseVerses.begin(), clauseVerses.end(), verses.begin(), verses.end(),
+                       std::back_inserter(merged));
+        clauseVerses.swap(merged);
+      }
+      if (!numbersOnly) continue;
+      if (!restricted) {
+        allowed.swap(clauseVerses);
+        restricted = true;
+      } else {
+        std::vector<VersePlace> both;
+        std::set_intersection(allowed.begin(), allowed.end(), clauseVerses.begin(),
+                              clauseVerses.end(), std::back_inserter(both));
+        allowed.swap(both);
+      }
+    }
+  }
+  bool Allows(const VersePlace& place) const {
+    return !restricted || std::binary_search(allowed.begin(), allowed.end(), place);
+  }
+  bool AllowsBook(int book) const {
+    if (!restricted) return true;
+    auto it = std::lower_bound(allowed.begin(), allowed.end(), VersePlace{book, 0, 0});
+    return it != allowed.end() && it->book == book;
+  }
+  bool Holds(const StrongsNumber& number, const VersePlace& place) const {
+    for (const auto& [n, verses] : of)
+      if (n == number) return std::binary_search(verses.begin(), verses.end(), place);
+    return false;
+  }
+  // The verses of a number, looked up once however often the query names it.
+  const std::vector<VersePlace>& Of(const StrongsNumber& number) {
+    for (const auto& [n, verses] : of)
+      if (n == number) return verses;
+    of.emplace_back(number, VersesOfNumber(number));
+    return of.back().second;
+  }
+  std::vector<std::pair<StrongsNumber, std::vector<VersePlace>>> of;
+  std::vector<VersePlace> allowed;
+  bool restricted = false;  // a clause of numbers alone must be answered
+};
+
 // One search under way, with the buffers kept from verse to verse and book to book.
 struct Search {
   Search(const SearchQuery& q, const std::function<void(const VerseHit&)>& f)
-      : query(q), found(f), anchor(AnchorWord(q)) {}
+      : query(q), found(f), anchor(AnchorWord(q)), numbers(q) {}
   const SearchQuery& query;
   const std::function<void(const VerseHit&)>& found;
   std::string anchor;
+  NumberVerses numbers;
   BookText book;
   std::string lowered, words;
   VerseWords split;
@@ -79,18 +142,25 @@ struct Search {
   // index has already said that it holds the query's one word).
   void Try(size_t v, bool tried = false) {
     const VersePlace& place = book.verses[v].place;
-    if (!query.InRange(place)) return;
+    if (!query.InRange(place) || !numbers.Allows(place)) return;
     if (!tried) {
       VerseWordsText(book, v, words);
       split.Split(words);
-      if (!WordsAnswer(query, split)) return;
+      if (!WordsAnswer(query, split,
+                       [&](const StrongsNumber& n) { return numbers.Holds(n, place); }))
+        return;
     }
     found(VerseHit{place, &book, v});
   }
 
   // Every verse of the book read, or with an anchor only those where it stands in a
-  // lower-case copy of the text.
+  // lower-case copy of the text, or only those of the numbers that must occur.
   void Scan() {
+    if (numbers.restricted) {
+      for (size_t v = 0; v < book.verses.size(); ++v)
+        if (numbers.Allows(book.verses[v].place)) Try(v);
+      return;
+    }
     if (anchor.empty()) {
       for (size_t v = 0; v < book.verses.size(); ++v) Try(v);
       return;
@@ -154,6 +224,7 @@ bool RunSearch(const SearchQuery& query, Way way,
   size_t next = 0;
   for (int book = std::max(query.FirstBook(), 1); book <= std::min(query.LastBook(), kBookCount);
        ++book) {
+    if (!search.numbers.AllowsBook(book)) continue;
     const std::string name = BookFileName(DefaultTranslation(), book);
     while (next < candidates.size() && candidates[next].book < book) ++next;
     size_t end = next;
@@ -210,6 +281,15 @@ size_t CountFoundVerses(const SearchQuery& query) {
   unsigned long counts[kBookCount + 1];
   unsigned long sizes[kBookCount + 1];
   size_t n = 0;
+  if (query.clauses.size() == 1 &&
+      std::all_of(query.clauses[0].either.begin(), query.clauses[0].either.end(),
+                  [](const SearchTerm& t) { return t.number && !t.excluded; })) {
+    // Numbers alone, one of them wanted: the word tags know their verses, and no book
+    // need be read.
+    const NumberVerses numbers(query);
+    for (const VersePlace& place : numbers.allowed) n += query.InRange(place) ? 1 : 0;
+    return n;
+  }
   const std::function<void(const VerseHit&)> count = [&n](const VerseHit&) { ++n; };
   if (!query.WholeBooks() || !IndexVerseCounts(query, counts, sizes)) {
     RunSearch(query, Way::kAny, count);

@@ -27,11 +27,13 @@ struct VerseHit {
 
 // Hands every verse in the query's range that answers it to `found`, in Bible order, one
 // at a time; each book is read once and only one is in memory at a time. Books whose
-// file is missing are passed over. Uses the word index where it can.
+// file is missing are passed over. Uses the word index where it can, and for Strong's
+// numbers the word tags, so that only the books with verses of the numbers are read.
 void ForEachFoundVerse(const SearchQuery& query, const std::function<void(const VerseHit&)>& found);
 
 // The number of verses that answer, without holding them: for one word over whole books
-// from the word index alone, without reading a book.
+// from the word index alone, and for one Strong's number from the word tags alone,
+// without reading a book.
 size_t CountFoundVerses(const SearchQuery& query);
 
 // A verse found, kept: its place and its lines as the book file holds them, marker first.
