@@ -40,6 +40,10 @@ struct SearchClause {
   std::vector<SearchTerm> either;
 };
 
+// The most words a search of the command line may ask for: what a screen line holds
+// (40 one-letter words and their blanks). The F prompt's field holds fewer.
+inline constexpr size_t kMostSearchWords = 40;
+
 struct SearchQuery {
   std::vector<SearchClause> clauses;
   // The parts of the Bible searched (any of them); none for the whole Bible.

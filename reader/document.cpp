@@ -64,12 +64,10 @@ void FallBackToUsersGuide() {
   Close(marker);
 }
 
-// A document's memory is bounded, so that a hostile or mistaken data file (a book of
-// hundreds of megabytes) ends the run with the out-of-memory stop instead of driving the
-// system into swap. Each line costs its text and its node with the allocator's share;
-// the whole Bible (72,000 lines, 4.4 MB of text) comes to about an eighth of the limit.
+// A document's memory is bounded (kDocumentMemoryLimit). Each line costs its text and
+// its node with the allocator's share; the whole Bible (72,000 lines, 4.4 MB of text)
+// comes to about an eighth of the limit.
 constexpr size_t kDocumentLineCost = sizeof(LineNode) + 16;
-constexpr size_t kDocumentMemoryLimit = size_t{64} << 20;
 
 // Releases the nodes of a list, from its head along the next links (each next link
 // taken before its node goes).

@@ -12,6 +12,10 @@ constexpr int kBookCount = 66;
 constexpr int kMaxTerms = 300;
 constexpr int kMaxGuides = 99;
 constexpr int kPageLines = 23;
+// The most memory a document may hold, and a search for its book and the verses it
+// keeps: a hostile or mistaken data file (a book of hundreds of megabytes) ends the run
+// with the out-of-memory stop (error 203) instead of driving the system into swap.
+constexpr size_t kDocumentMemoryLimit = size_t{64} << 20;
 
 // One line of the loaded document.
 struct LineNode {
