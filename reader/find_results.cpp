@@ -135,7 +135,7 @@ bool ShowSearchResults(std::string_view text) {
   if (DocPath != kResultsFile) LineBeforeSearch = UsersGuideStandsIn() ? 1 : TopLineNumber();
   std::string title = "Find: ";
   title += text;
-  OpenOtherDocument(kResultsFile, title);
+  OpenOtherDocument(kResultsFile, title, std::string(kResultsKind) + " " + std::string(text));
   PageTop = PageStart = ListHead->next;
   return true;
 }
