@@ -302,7 +302,7 @@ TEST(WordIndexRealData, TheOtherTranslationsSameVersesAsReadingTheirBooks) {
   } cases[] = {
       {"WEB", "love", nullptr},
       {"WEB", "\"only born son\"", nullptr},
-      {"WEB", "yahweh's", "yahweh"},
+      {"WEB", "yahweh's", nullptr},  // the possessive alone
       {"WEB", "don't", nullptr},
       {"RV1909", "se\xA4or", "senor"},
       {"RV1909", "jehova", "JEHOV\xA0"},
