@@ -18,6 +18,7 @@
 #include "console/line_editor.h"
 #include "navigation/word_search.h"
 #include "reader/document.h"
+#include "reader/lexicon_entry.h"
 #include "reader/page_view.h"
 #include "shell/globals.h"
 
@@ -86,6 +87,8 @@ void DrawPrompt() {
   SetNormalColours(NormalColor);
 }
 
+}  // namespace
+
 void TellOnBottomRow(std::string_view message) {
   SetWindow(1, 1, kScreenCols, kScreenRows);
   ShowBlinking(kScreenRows, message, NormalColor);
@@ -94,7 +97,13 @@ void TellOnBottomRow(std::string_view message) {
   Pause(kNotFoundTime);
 }
 
-}  // namespace
+bool HeldDocumentShown() {
+  return DocPath == kResultsFile || DocPath == kLexiconEntryFile;
+}
+
+void RememberLineBefore() {
+  if (!HeldDocumentShown()) LineBeforeSearch = UsersGuideStandsIn() ? 1 : TopLineNumber();
+}
 
 bool ShowSearchResults(std::string_view text) {
   LastSearch = std::string(text);
@@ -118,8 +127,9 @@ bool ShowSearchResults(std::string_view text) {
   HoldResults(text, count, std::move(verses));
   LastFoundSearch = std::string(text);
   LastFoundRefs = std::move(guide.lines);
-  // Results shown over results still stand for the document read before the first.
-  if (DocPath != kResultsFile) LineBeforeSearch = UsersGuideStandsIn() ? 1 : TopLineNumber();
+  // Results shown over results (or over a lexicon entry) still stand for the document
+  // read before the first.
+  RememberLineBefore();
   std::string title = "Find: ";
   title += text;
   OpenOtherDocument(kResultsFile, title);

@@ -18,3 +18,13 @@ void FindWords();
 // in place of the current document and returns true. When nothing answers the document
 // stays and it returns false. LastSearch becomes the text either way.
 bool ShowSearchResults(std::string_view text);
+
+// The message on the bottom row, blinking, with the error beep, for a moment; then the
+// caller redraws the bar.
+void TellOnBottomRow(std::string_view message);
+
+// True while a document made in this run (the search results, a lexicon entry) stands
+// in for the document read before it: the exit records that one's line, which
+// RememberLineBefore keeps when such a document replaces it.
+bool HeldDocumentShown();
+void RememberLineBefore();
