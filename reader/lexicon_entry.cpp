@@ -105,7 +105,8 @@ std::optional<StrongsNumber> LexiconEntryOfId(std::string_view id) {
 std::string LexiconEntryText(const LexiconEntry& entry) {
   std::string text;
   const std::string number = StrongsText(entry.number);
-  std::string head = "Strong's " + number + (entry.number.language == 'G' ? " (Greek)" : " (Hebrew)");
+  std::string head =
+      "Strong's " + number + (entry.number.language == 'G' ? " (Greek)" : " (Hebrew)");
   const std::string translit = ShownText(entry.transliteration);
   if (!translit.empty()) head += "   " + translit;
   const std::string pron = ShownText(entry.pronunciation);
@@ -125,12 +126,16 @@ bool OpenLexiconEntry(StrongsNumber number) {
     TellOnBottomRow("*** NO LEXICON ENTRY FOR " + StrongsText(number) + " ***");
     return false;
   }
-  HoldText(kLexiconEntryFile, LexiconEntryText(*entry));
-  RememberLineBefore();
-  LexiconEntryShown = StrongsText(number);
-  OpenOtherDocument(kLexiconEntryFile, Title(*entry));
-  PageTop = PageStart = ListHead->next;
+  OpenLexiconEntry(*entry);
   return true;
+}
+
+void OpenLexiconEntry(const LexiconEntry& entry) {
+  HoldText(kLexiconEntryFile, LexiconEntryText(entry));
+  RememberLineBefore();
+  LexiconEntryShown = StrongsText(entry.number);
+  OpenOtherDocument(kLexiconEntryFile, Title(entry));
+  PageTop = PageStart = ListHead->next;
 }
 
 std::optional<StrongsNumber> ShownLexiconEntry() {

@@ -30,6 +30,8 @@ std::string LexiconEntryText(const LexiconEntry& entry);
 // row says so, and it returns false. The configuration goes on naming the document read
 // before, as with the search results.
 bool OpenLexiconEntry(StrongsNumber number);
+// The same for an entry already looked up.
+void OpenLexiconEntry(const LexiconEntry& entry);
 
 // The number of the entry shown, or nothing while the document is no lexicon entry.
 std::optional<StrongsNumber> ShownLexiconEntry();

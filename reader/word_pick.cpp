@@ -40,8 +40,9 @@ struct Pick {
   std::vector<Stop> stops;
   size_t at = 0;
   bool done = false;
-  bool opened = false;  // Enter loaded the entry
   FilePieces lexicon{kLexiconFile};
+  // The entry of the first number of the word picked, as its bar looked it up.
+  std::optional<LexiconEntry> entry;
 };
 
 std::vector<Stop> StopsOnPage() {
@@ -94,14 +95,14 @@ void Highlight(const Stop& stop, bool on) {
 std::string NumbersText(Pick& pick, const Stop& stop) {
   std::string text;
   for (const StrongsNumber& n : stop.numbers) {
+    std::optional<LexiconEntry> entry = LookUpLexiconEntry(pick.lexicon, n);
     if (!text.empty()) text += " + ";
     text += StrongsText(n);
-    if (const std::optional<LexiconEntry> entry = LookUpLexiconEntry(pick.lexicon, n)) {
-      if (!entry->transliteration.empty()) {
-        text += ' ';
-        AppendUtf8AsCodePage(entry->transliteration, text);
-      }
+    if (entry && !entry->transliteration.empty()) {
+      text += ' ';
+      AppendUtf8AsCodePage(entry->transliteration, text);
     }
+    if (n == stop.numbers.front()) pick.entry = std::move(entry);
   }
   return text;
 }
@@ -158,9 +159,12 @@ void RightKey(Pick& pick) {
 
 void EnterKey(Pick& pick) {
   pick.done = true;
-  LineNode* const shown = PageTop;
-  pick.opened = OpenLexiconEntry(pick.stops[pick.at].numbers.front());
-  if (!pick.opened) PageStart = shown;
+  // The bar has looked the entry up already; without one the lexicon says so.
+  if (pick.entry) {
+    OpenLexiconEntry(*pick.entry);
+  } else if (!OpenLexiconEntry(pick.stops[pick.at].numbers.front())) {
+    PageStart = PageTop;
+  }
 }
 
 void EscKey(Pick& pick) {

@@ -24,12 +24,13 @@ TEST(LexiconEntryText, TheFieldsInTheCodePageWithoutTheOriginalScript) {
   LexiconEntry entry;
   entry.number = {'G', 25};
   entry.word = "\xE1\xBC\x80\xCE\xB3\xCE\xB1\xCF\x80\xCE\xAC\xCF\x89";  // ἀγαπάω
-  entry.transliteration = "agap\xC3\xA1\xC5\x8D";                      // agapáō
+  entry.transliteration = "agap\xC3\xA1\xC5\x8D";                       // agapáō
   entry.pronunciation = "ag-ap-ah'-o";
   // "from ἄγαν ágan (much)": the Greek word goes, its transliteration stays; the alpha
   // alone has a code page glyph, but is Greek too.
-  entry.definition = "perhaps from \xE1\xBC\x84\xCE\xB3\xCE\xB1\xCE\xBD \xC3\xA1gan (much) or "
-                     "\xCE\xB1 to love";
+  entry.definition =
+      "perhaps from \xE1\xBC\x84\xCE\xB3\xCE\xB1\xCE\xBD \xC3\xA1gan (much) or "
+      "\xCE\xB1 to love";
   entry.renderings = "love 51, loved 29";
   const std::vector<std::string> lines = Lines(LexiconEntryText(entry));
   ASSERT_GE(lines.size(), 8u);

@@ -73,11 +73,13 @@ TEST_F(WordStudyTest, LeftAndRightStopAtTheEndsAndEscEndsThePick) {
   con->ClearTones();
   RunToPrompt(std::string(kToJohn410) + "L<Right><Esc>");
   EXPECT_EQ(AttrOf(2, 16, 8), kText);
-  EXPECT_EQ(Row(25), " \x18\x19 PgUp/Down, Home/End, Esc=Books, I=Index, S=Study, W=Write, Alt-X Exit");
+  EXPECT_EQ(Row(25),
+            " \x18\x19 PgUp/Down, Home/End, Esc=Books, I=Index, S=Study, W=Write, Alt-X Exit");
   EXPECT_EQ(Row(1), " Sorvel \x03 KJV \x03 John");
   // The pick goes on over the words of the following verses on the page, across the
   // rows of a verse: John 4:10 has eight tagged words, then 7:38's "believeth".
-  RunToPrompt(std::string(kToJohn410) + "L<Right><Right><Right><Right><Right><Right><Right><Right>");
+  RunToPrompt(std::string(kToJohn410) +
+              "L<Right><Right><Right><Right><Right><Right><Right><Right>");
   EXPECT_EQ(Row(25).rfind(" G4100", 0), 0u) << Row(25);
 }
 
