@@ -26,7 +26,6 @@ namespace {
 
 constexpr int kWidth = 79;
 constexpr int kIndent = 3;
-constexpr std::string_view kIdPrefix = "LEX ";
 
 std::string CodePage(std::string_view utf8) {
   std::string out;
@@ -94,12 +93,13 @@ std::string Title(const LexiconEntry& entry) {
 }  // namespace
 
 std::string LexiconEntryId(StrongsNumber number) {
-  return std::string(kIdPrefix) + StrongsText(number);
+  return std::string(kLexiconKind) + " " + StrongsText(number);
 }
 
 std::optional<StrongsNumber> LexiconEntryOfId(std::string_view id) {
-  if (!id.starts_with(kIdPrefix)) return std::nullopt;
-  return ParseStrongsNumber(id.substr(kIdPrefix.size()));
+  if (!id.starts_with(kLexiconKind) || id.substr(kLexiconKind.size(), 1) != " ")
+    return std::nullopt;
+  return ParseStrongsNumber(id.substr(kLexiconKind.size() + 1));
 }
 
 std::string LexiconEntryText(const LexiconEntry& entry) {
@@ -134,7 +134,7 @@ void OpenLexiconEntry(const LexiconEntry& entry) {
   HoldText(kLexiconEntryFile, LexiconEntryText(entry));
   RememberLineBefore();
   LexiconEntryShown = StrongsText(entry.number);
-  OpenOtherDocument(kLexiconEntryFile, Title(entry));
+  OpenOtherDocument(kLexiconEntryFile, Title(entry), LexiconEntryId(entry.number));
   PageTop = PageStart = ListHead->next;
 }
 

@@ -14,7 +14,9 @@
 // disk, and no name of a book, guide or configuration.
 inline constexpr std::string_view kLexiconEntryFile = "~lexicon~.txt";
 
-// The id of an entry's document, as the history records documents ("LEX G25").
+// The id of an entry's document, as the history records documents ("LEX G25"): the
+// kind, a blank and the number.
+inline constexpr std::string_view kLexiconKind = "LEX";
 std::string LexiconEntryId(StrongsNumber number);
 // The number an id names, or nothing for another id.
 std::optional<StrongsNumber> LexiconEntryOfId(std::string_view id);

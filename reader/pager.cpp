@@ -17,6 +17,7 @@
 #include "reader/export.h"
 #include "reader/find_results.h"
 #include "reader/goto.h"
+#include "reader/history.h"
 #include "reader/lexicon_entry.h"
 #include "reader/page_view.h"
 #include "reader/word_pick.h"
@@ -30,9 +31,10 @@ struct Pager {
 };
 
 // The conditions and actions of the table, defined below it.
-KeyRow<Pager>::Condition NotAtFirstLine, NotAtLastLine;
+KeyRow<Pager>::Condition NotAtFirstLine, NotAtLastLine, HasPlaceBack, HasPlaceForward;
 KeyRow<Pager>::Action HomeKey, PageUpKey, PageDownKey, EndKey, UpKey, DownKey, ExitKey, EscKey,
-    IndexKey, StudyKey, WriteKey, GoToKey, FindKey, PickKey, AddedKey, ChristKey;
+    IndexKey, StudyKey, WriteKey, GoToKey, FindKey, BackKey, ForwardKey, PickKey, AddedKey,
+    ChristKey;
 
 // The pager's keys (letters upper-cased). A key that cannot move the page, and any key
 // not listed, is refused with ErrorBeep.
@@ -53,10 +55,14 @@ constexpr KeyRow<Pager> kPagerKeys[] = {
     // The word search, on two keys that had no meaning here.
     {Plain('F'),            Always<Pager>,   FindKey},
     {Plain('/'),            Always<Pager>,   FindKey},
-    // The word study, on three more.
-    {Plain('L'),            Always<Pager>,   PickKey},
-    {Plain('A'),            Always<Pager>,   AddedKey},
-    {Plain('R'),            Always<Pager>,   ChristKey},
+    // Back and forward over the places that jumps left, as in a web browser.
+    {Plain('B'),                HasPlaceBack,    BackKey},
+    {Extended(scan::kAltLeft),  HasPlaceBack,    BackKey},
+    {Extended(scan::kAltRight), HasPlaceForward, ForwardKey},
+    // The word study.
+    {Plain('L'),                Always<Pager>,   PickKey},
+    {Plain('A'),                Always<Pager>,   AddedKey},
+    {Plain('R'),                Always<Pager>,   ChristKey},
 };
 // clang-format on
 
@@ -145,14 +151,20 @@ void Redraw() {
   DrawPage();
 }
 
+// The screens that may take the reader far away (the index, a study guide, a reference,
+// a search) leave the place they were opened on in the history once they have.
 void IndexKey(Pager&) {
+  const ReadingPlace from = ShownPlace();
   IndexTermPicker();
   Redraw();
+  RecordJump(from);
 }
 
 void StudyKey(Pager&) {
+  const ReadingPlace from = ShownPlace();
   StudyGuideMenu();
   Redraw();
+  RecordJump(from);
 }
 
 void WriteKey(Pager&) {
@@ -163,13 +175,16 @@ void WriteKey(Pager&) {
 
 // G goes to a reference; it leaves in PageStart the verse found, or the same page.
 void GoToKey(Pager&) {
+  const ReadingPlace from = ShownPlace();
   GoToReference();
   Redraw();
+  RecordJump(from);
 }
 
 // F and / find words; the results, or the same page when nothing is found. In a
 // lexicon entry F finds the entry's number at once, with no prompt.
 void FindKey(Pager&) {
+  const ReadingPlace from = ShownPlace();
   if (const std::optional<StrongsNumber> number = ShownLexiconEntry()) {
     LineNode* const shown = PageTop;
     if (!ShowSearchResults(StrongsText(*number))) PageStart = shown;
@@ -177,12 +192,15 @@ void FindKey(Pager&) {
     FindWords();
   }
   Redraw();
+  RecordJump(from);
 }
 
-// L picks a word of the page for its lexicon entry.
+// L picks a word of the page for its lexicon entry, which is a jump that back returns from.
 void PickKey(Pager&) {
+  const ReadingPlace from = ShownPlace();
   PickWord();
   Redraw();
+  RecordJump(from);
 }
 
 // How long the bottom row says what A or R switched.
@@ -217,6 +235,26 @@ void ChristKey(Pager&) {
   Redraw();
 }
 
+bool HasPlaceBack(const Pager&) {
+  return CanGoBack();
+}
+
+bool HasPlaceForward(const Pager&) {
+  return CanGoForward();
+}
+
+// A place whose document cannot be made again (a search that finds nothing now) has
+// said so on the bottom row; the page shown stays.
+void BackKey(Pager&) {
+  GoBack();
+  Redraw();
+}
+
+void ForwardKey(Pager&) {
+  GoForward();
+  Redraw();
+}
+
 // The first page of a run opens where the last run left the reader (LastLineRead), when
 // the document has that line; every later entry starts at the first line. The users'
 // guide standing in for a missing document opens at its own first line.
@@ -230,10 +268,11 @@ LineNode* StartingLine() {
 
 }  // namespace
 
-void RunPager() {
+void RunPager(const ReadingPlace& left) {
   PageStart = StartingLine();
   DrawPagerFrame();
   DrawPage();
+  RecordJump(left);
   Pager pager;
   while (!pager.leaving) ActOnKey(kPagerKeys, pager, GetCommandKey(), Refusal::kErrorBeep);
 }

@@ -26,6 +26,12 @@ class WordStudyTest : public FindScenario {
     return first;
   }
 
+  // A fresh data set, program state and console.
+  void Fresh() {
+    TearDown();
+    SetUp();
+  }
+
   bool Beeped() const {
     for (const RecordedTone& tone : con->Tones())
       if (tone.hz != 0) return true;
@@ -64,6 +70,22 @@ TEST_F(WordStudyTest, PickRightTwiceEnterTheEntryThenFindMarksTheNumber) {
   EXPECT_EQ(AttrOf(5, 64, 4), kMarked);  // "gift"
   EXPECT_EQ(AttrOf(5, 10, 5), kText);
   EXPECT_EQ(LastFoundSearch, "G1431");
+}
+
+// Each run from a fresh start, so that the history holds only its own jumps.
+TEST_F(WordStudyTest, BackFromTheResultsToTheEntryAndBackToTheVerse) {
+  RunToPrompt(std::string(kToJohn410) + "L<Right><Right><Enter>FB");
+  EXPECT_EQ(Row(1).rfind(" Sorvel \x03 KJV \x03 Lexicon: G1431 d", 0), 0u) << Row(1);
+  EXPECT_EQ(ShownLexiconEntry(), (StrongsNumber{'G', 1431}));
+  Fresh();
+  RunToPrompt(std::string(kToJohn410) + "L<Right><Right><Enter>FBB");
+  EXPECT_EQ(Row(1), " Sorvel \x03 KJV \x03 John");
+  EXPECT_EQ(Row(2).rfind("JOH 4:10 Jesus answered", 0), 0u) << Row(2);
+  EXPECT_EQ(ShownLexiconEntry(), std::nullopt);
+  // And forward to the entry again.
+  Fresh();
+  RunToPrompt(std::string(kToJohn410) + "L<Right><Right><Enter>FBB<Alt-Right>");
+  EXPECT_EQ(ShownLexiconEntry(), (StrongsNumber{'G', 1431}));
 }
 
 TEST_F(WordStudyTest, LeftAndRightStopAtTheEndsAndEscEndsThePick) {
