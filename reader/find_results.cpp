@@ -18,7 +18,6 @@
 #include "console/line_editor.h"
 #include "navigation/word_search.h"
 #include "reader/document.h"
-#include "reader/lexicon_entry.h"
 #include "reader/page_view.h"
 #include "shell/globals.h"
 
@@ -97,10 +96,6 @@ void TellOnBottomRow(std::string_view message) {
   ClearToEndOfLine();
   ErrorBeep();
   Pause(kNotFoundTime);
-}
-
-bool HeldDocumentShown() {
-  return DocPath == kResultsFile || DocPath == kLexiconEntryFile;
 }
 
 void RememberLineBefore() {

@@ -16,7 +16,6 @@
 #include "console/file_services.h"
 #include "reader/document.h"
 #include "reader/find_results.h"
-#include "reader/page_view.h"
 #include "shell/globals.h"
 #include "text/code_page_text.h"
 #include "text/line_wrap.h"

@@ -7,12 +7,11 @@
 #include <string>
 #include <string_view>
 
+#include "reader/held_documents.h"
 #include "text/lexicon.h"
 #include "text/strongs.h"
 
-// The name the entry document is held under in memory (HoldText); never written to the
-// disk, and no name of a book, guide or configuration.
-inline constexpr std::string_view kLexiconEntryFile = "~lexicon~.txt";
+// The entry document is held in memory under kLexiconEntryFile (reader/held_documents.h).
 
 // The id of an entry's document, as the history records documents ("LEX G25"): the
 // kind, a blank and the number.

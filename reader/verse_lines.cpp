@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "reader/document.h"
-#include "reader/find_results.h"
+#include "reader/held_documents.h"
 #include "shell/globals.h"
 #include "text/book_text.h"
 

@@ -12,7 +12,7 @@
 
 #include "console/console.h"
 #include "navigation/word_search.h"
-#include "reader/find_results.h"
+#include "reader/held_documents.h"
 #include "shell/globals.h"
 
 namespace {
