@@ -11,7 +11,7 @@
 #include <algorithm>
 
 #include "console/console.h"
-#include "navigation/word_search.h"
+#include "navigation/search_query.h"
 #include "reader/held_documents.h"
 #include "shell/globals.h"
 
@@ -26,8 +26,9 @@ std::vector<StrongsNumber> SearchedNumbers() {
   std::vector<StrongsNumber> numbers;
   SearchQuery query;
   if (DocPath != kResultsFile || !ParseSearch(LastFoundSearch, query)) return numbers;
-  for (const SearchTerm& term : query.terms)
-    if (term.number && !term.excluded) numbers.push_back(*term.number);
+  for (const SearchClause& clause : query.clauses)
+    for (const SearchTerm& term : clause.either)
+      if (term.number && !term.excluded) numbers.push_back(*term.number);
   return numbers;
 }
 
