@@ -34,13 +34,17 @@ void ReportPeakMemory(const PeakMemory& m);
 // `sorvel --find love --count` against `grep -c`.
 void RunFindJobs(const BenchPaths& paths);
 
-// 13 to 17 and 19: the command line over the text layer against Debian's `bible` and GNU
+// 13 to 17 and 21: the command line over the text layer against Debian's `bible` and GNU
 // grep: 66 references, a chapter, a count and a listing of a common word, the memory of
 // a count, and a count in the World English Bible.
 void RunTextJobs(const BenchPaths& paths);
 
-// 18: P in the pager, the parallel view's first page, in-process, against the single
-// view's first page of the same book. (19, the word search in another translation, is
+// 18 and 19: the word study, `--find G25 --count` against `--find love --count`, and L,
+// Right, Right, Enter to the lexicon entry on screen against G to a verse, in-process.
+void RunWordStudyJobs(const BenchPaths& paths);
+
+// 20: P in the pager, the parallel view's first page, in-process, against the single
+// view's first page of the same book. (21, the word search in another translation, is
 // one of the text jobs.)
 void RunTranslationJobs(const BenchPaths& paths);
 

@@ -43,5 +43,6 @@ int main(int argc, char** argv) {
   RunFindJobs(paths);
   RunTextJobs(paths);
   RunTranslationJobs(paths);
+  RunWordStudyJobs(paths);
   return 0;
 }

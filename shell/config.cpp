@@ -12,6 +12,7 @@
 #include "shell/config.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,29 @@ constexpr std::string_view kLineKey = "LAST_LINE_READ";
 // that in the KJV too instead of in a view that was never chosen for it.
 constexpr std::string_view kViewKey = "LAST_TRANSLATION";
 constexpr std::string_view kViewFor = " FOR ";
+
+constexpr std::string_view kAddedKey = "ADDED_WORDS_DIM";
+constexpr std::string_view kChristKey = "WORDS_OF_CHRIST_RED";
+
+// The display settings that the pager's keys switch: saved at exit like the position, a
+// line added only for a setting that is on, so that a configuration that never had them
+// stays as it was.
+struct DisplaySetting {
+  std::string_view key;
+  std::string_view name;     // as the line writes it
+  std::string_view comment;  // above a line that is added
+  bool* value;
+};
+const DisplaySetting kDisplaySettings[] = {
+    {kAddedKey, "Added_Words_Dim",
+     ";ADDED WORDS DIM shows the translators' added words dim (A in the reader)", &AddedWordsDim},
+    {kChristKey, "Words_Of_Christ_Red",
+     ";WORDS OF CHRIST RED shows the words of Christ in red (R in the reader)", &WordsOfChristRed},
+};
+
+std::string DisplaySettingLine(const DisplaySetting& setting) {
+  return std::string(setting.name) + (*setting.value ? " = YES" : " = NO");
+}
 
 // The value of a setting line: everything from the second character after the first
 // "=". The character right after the "=" is always skipped, which is the blank in the
@@ -99,6 +123,10 @@ void ApplySetting(const std::string& upper, std::string& view) {
     LastLineRead = LineNumberValue(SettingValue(upper));
   } else if (upper.starts_with(kViewKey)) {
     view = SettingValue(upper);
+  } else {
+    // Read as the keep option is: only "= YES" turns a setting on.
+    for (const DisplaySetting& setting : kDisplaySettings)
+      if (upper.starts_with(setting.key)) *setting.value = upper.find("= YES") != std::string::npos;
   }
 }
 
@@ -135,6 +163,7 @@ void SaveConfig() {
   bool guideFound = false;
   bool lineFound = false;
   bool viewFound = false;
+  bool displayFound[std::size(kDisplaySettings)] = {};
   while (!AtEnd(config)) {
     std::string line = ReadLine(config, kLineLimit);
     if (UpperText(line).starts_with(kFileKey)) {
@@ -152,6 +181,11 @@ void SaveConfig() {
     if (UpperText(line).starts_with(kViewKey)) {
       line = viewLine;
       viewFound = true;
+    }
+    for (size_t i = 0; i < std::size(kDisplaySettings); ++i) {
+      if (!UpperText(line).starts_with(kDisplaySettings[i].key)) continue;
+      line = DisplaySettingLine(kDisplaySettings[i]);
+      displayFound[i] = true;
     }
     WriteLine(scratch.file, line);
   }
@@ -177,6 +211,12 @@ void SaveConfig() {
     WriteLine(scratch.file);
     WriteLine(scratch.file, ";LAST TRANSLATION is the one the last file is opened in");
     WriteLine(scratch.file, viewLine);
+  }
+  for (size_t i = 0; i < std::size(kDisplaySettings); ++i) {
+    if (displayFound[i] || !*kDisplaySettings[i].value) continue;
+    WriteLine(scratch.file);
+    WriteLine(scratch.file, kDisplaySettings[i].comment);
+    WriteLine(scratch.file, DisplaySettingLine(kDisplaySettings[i]));
   }
   Close(config);
   scratch.Commit(kConfigName);

@@ -4,6 +4,6 @@
 
 void ReadConfig();
 // Records LastFileRead, CurrentGuide, LastLineRead and LastViewRead, which the shutdown
-// sets first.
+// sets first, and the display settings (the added words dim, the words of Christ red).
 void SaveConfig();
 void ToggleKeepCompiled();

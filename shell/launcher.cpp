@@ -62,7 +62,7 @@ constexpr std::array<std::string_view, 9> kLinkedFiles = {
 
 const char kUsage[] =
     "Usage: sorvel [--help | --version | [--bible NAME] [--parallel NAME]\n"
-    "              (REFERENCE... | --find [--count] WORDS...)]\n";
+    "              (REFERENCE... | --find [--count] WORDS...) | --strongs NUMBER...]\n";
 const char kHelp[] =
     "\n"
     "Sorvel is a full-screen reader for the King James Bible in an 80x25 terminal.\n"
@@ -95,7 +95,10 @@ const char kHelp[] =
     "             print or search the translation NAME: KJV (the default), WEB\n"
     "             (World English Bible) or RV1909 (Reina-Valera 1909)\n"
     "  --parallel NAME\n"
-    "             follow each verse printed with the same verse of NAME\n";
+    "             follow each verse printed with the same verse of NAME\n"
+    "  --strongs NUMBER...\n"
+    "             print the lexicon entry of each Strong's number (G25, H7225);\n"
+    "             --find G25 lists the verses whose words carry it\n";
 
 const char kLicence[] =
     "Copyright (c) 2026 The Sorvel developers\n"
@@ -360,7 +363,8 @@ int RunReader(const fs::path& program, const fs::path& dir) {
   return kExitFailure;
 }
 
-// Prints the verses that the arguments name, or that a word search (--find) finds.
+// Prints the verses that the arguments name, or that a word search (--find) finds, or
+// lexicon entries (--strongs).
 // Printing only reads the book texts, so it reads them from the user's own data
 // directory when there is one, and otherwise from the installed template: a first
 // `sorvel John 3:16` makes no directory.
@@ -384,7 +388,11 @@ int PrintFromData(const fs::path& program, const fs::path& templ, const fs::path
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2) {
+  // A word search hands its words to the reader as they are, "-word" ones too, and so
+  // does a lexicon look-up its numbers.
+  const bool find = argc >= 2 && (std::string_view(argv[1]) == "--find" ||
+                                  std::string_view(argv[1]) == "--strongs");
+  if (argc == 2 && !find) {
     const std::string_view arg = argv[1];
     if (arg == "--help") {
       std::fputs(kUsage, stdout);
@@ -401,7 +409,7 @@ int main(int argc, char** argv) {
   // to the reader as they are, "-word" ones too.
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg == "--find") break;
+    if (arg == "--find" || arg == "--strongs") break;
     bool nameFollows = false;
     if (IsBibleOption(arg, nameFollows)) {
       if (nameFollows) ++i;

@@ -14,6 +14,7 @@
 #include "shell/find_command.h"
 #include "shell/print_verses.h"
 #include "shell/startup.h"
+#include "shell/strongs_command.h"
 
 int main(int argc, char** argv) {
   // A file size limit (ulimit -f) would kill the program at the write that reaches it,
@@ -31,6 +32,11 @@ int main(int argc, char** argv) {
     std::vector<const char*> words;
     for (size_t i = 1; i < args.size(); ++i) words.push_back(args[i].c_str());
     return RunFindCommand(static_cast<int>(words.size()), words.data(), stdout, stderr, choice);
+  }
+  if (!args.empty() && args[0] == "--strongs") {
+    std::vector<const char*> numbers;
+    for (size_t i = 1; i < args.size(); ++i) numbers.push_back(args[i].c_str());
+    return RunStrongsCommand(static_cast<int>(numbers.size()), numbers.data(), stdout, stderr);
   }
   // Options alone print nothing: PrintVerses tells how the command is used.
   if (argc > 1) return PrintVerses(args, stdout, stderr, choice);

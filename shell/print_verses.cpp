@@ -26,6 +26,7 @@ namespace {
 
 const char kUsage[] =
     "Usage: sorvel [--bible NAME] [--parallel NAME] [REFERENCE... | --find [--count] WORDS...]\n"
+    "       sorvel --strongs NUMBER...\n"
     "  (for example: sorvel John 3:16 ps23, or sorvel --find living water)\n";
 
 // No reference is written in more arguments than this, however the shell splits it
