@@ -24,7 +24,11 @@ class FindCommandTest : public FindScenario {
  protected:
   // Runs the command with the arguments after "--find"; its output and messages land
   // in out and err.
-  int Find(std::vector<const char*> args, decltype(RunFindCommand)* command = RunFindCommand) {
+  using Command = int (*)(int, const char* const*, std::FILE*, std::FILE*);
+  static int FindWords(int argc, const char* const* argv, std::FILE* o, std::FILE* e) {
+    return RunFindCommand(argc, argv, o, e);
+  }
+  int Find(std::vector<const char*> args, Command command = FindWords) {
     std::FILE* o = std::tmpfile();
     std::FILE* e = std::tmpfile();
     const int code = command(static_cast<int>(args.size()), args.data(), o, e);
