@@ -8,13 +8,14 @@
 // program, changes into it and replaces itself with the reader, whose exit code, signals
 // and terminal are then the reader's own.
 //
-// The template's large files that the reader only reads (the book texts, the book list,
-// the index and the two guides) are linked, so every user shares one copy and an update
-// of the installed data reaches every user. Everything else (the configuration, the
-// study guide list and the sample guides) is copied, because the reader rewrites,
-// renames and erases those files and they must be the user's own. The book texts are
-// linked one by one inside a real kjv directory: anything the user writes into it then
-// lands in their own directory, never in the template.
+// The template's large files that the reader only reads (the book texts, the notes, the
+// book list, the index and the two guides) are linked, so every user shares one copy and
+// an update of the installed data reaches every user. Everything else (the
+// configuration, the study guide list and the sample guides) is copied, because the
+// reader rewrites, renames and erases those files and they must be the user's own. The
+// book texts and the notes are linked one by one inside real directories (kjv, notes and
+// its folders): anything the user writes into them then lands in their own directory,
+// never in the template.
 //
 // The directory is built under a temporary name beside it and renamed into place when
 // complete, so an interrupted first start never leaves a half-made directory behind.
@@ -54,8 +55,9 @@ constexpr int kExitUsage = 2;
 // The template's files that the reader never writes: linked, not copied.
 constexpr std::array<std::string_view, 6> kLinkedFiles = {
     "sorvel.bkl", "sorvel.idl", "sorvel.idx", "sorvel.doc", "sorv_s_h.txt", "sorvel.wdx"};
-// The template's directories whose files are all linked.
-constexpr std::array<std::string_view, 1> kLinkedDirectories = {"kjv"};
+// The template's directories whose files are all linked: the book texts and the notes
+// (commentaries and related verses).
+constexpr std::array<std::string_view, 2> kLinkedDirectories = {"kjv", "notes"};
 
 const char kUsage[] =
     "Usage: sorvel [--help | --version | REFERENCE... | --find [--count] WORDS...]\n";

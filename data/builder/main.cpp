@@ -25,7 +25,9 @@
 #include "data/builder/handwritten.h"
 #include "data/builder/kjv_text.h"
 #include "data/builder/nave_index.h"
+#include "data/builder/related_verses.h"
 #include "data/builder/term_list.h"
+#include "data/builder/verse_spans.h"
 
 namespace fs = std::filesystem;
 
@@ -123,6 +125,11 @@ int Build(const fs::path& sourceDir, const fs::path& outDir) {
   // The term picker's grid takes a full page of 66 cells for granted.
   if (terms.size() < 66) throw BuildError{"index_terms.txt: fewer than 66 terms"};
 
+  const VerseOrder order(verses);
+  RelatedVerses related = BuildRelatedVerses(topics, order);
+  if (related.topics.empty()) throw BuildError{"Nave's topics list no verse of the text"};
+  RelatedFiles relatedFiles = RelatedFileLines(related, order);
+
   std::vector<std::string> guideSource = ReadSource(sourceDir / "sorvel.doc", 79);
   // The guide's list of the index terms is made from the list itself, so it never differs.
   if (!PutTermTable(guideSource, terms, kDisplayWidth))
@@ -152,6 +159,13 @@ int Build(const fs::path& sourceDir, const fs::path& outDir) {
   WriteLines(outDir / "sorvel.doc", guide);
   WriteLines(outDir / "sorv_s_h.txt", help);
 
+  const fs::path naveDir = outDir / "notes" / "nave";
+  fs::create_directories(naveDir);
+  WriteLines(naveDir / "chapters.txt", relatedFiles.chapters);
+  WriteLines(naveDir / "topics.txt", relatedFiles.topics);
+  for (const RelatedFiles::Chapter& c : relatedFiles.chapterFiles)
+    WriteLines(naveDir / ChapterFileName(c.book, c.chapter), c.lines);
+
   if (!fs::exists(outDir / "sorvel.cfg")) WriteLines(outDir / "sorvel.cfg", config);
   bool guidesWritten = !fs::exists(outDir / "sorvel.sgl");
   if (guidesWritten) {
@@ -163,6 +177,7 @@ int Build(const fs::path& sourceDir, const fs::path& outDir) {
   for (const std::string& line : termReport) std::cout << "  " << line << "\n";
   std::cout << "Nave's most-referenced topics (not persons or places) left off the list:\n  "
             << LeftOffTopics(topics, verses, choices, 12) << "\n";
+  std::cout << "Related verses (Nave's): " << RelatedReport(related, order) << "\n";
   std::cout << "Sorvel data: " << verses.size() << " verses in 66 books, " << terms.size()
             << " index terms, " << guides.titles.size() << " study guides"
             << (guidesWritten ? "" : " (the directory's own guides kept)") << " -> "
