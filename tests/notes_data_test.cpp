@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/builder/commentary.h"
+#include "data/builder/commentary_text.h"
 #include "data/builder/nave_index.h"
 #include "data/builder/note_refs.h"
 #include "data/builder/note_text.h"
@@ -80,7 +81,7 @@ TEST(VerseSpans, ReadsOsisReferencesIntoExistingVerses) {
       {"Gen", std::nullopt},
       {"", std::nullopt},
   };
-  for (const auto& c : cases) EXPECT_EQ(OsisSpan(c.osis, order), c.span) << c.osis;
+  for (const auto& c : cases) EXPECT_EQ(OsisVerses(c.osis, order), c.span) << c.osis;
 }
 
 TEST(RelatedVerses, ListsEachVerseUnderTheTopicsWhoseReferencesCoverIt) {
@@ -380,5 +381,148 @@ TEST(CheckKnownNotes, NamesEachExpectationThatFails) {
                 "the note on GEN 1:3 from GEN 1:3 does not hold \"darkness\"",
                 "the note on GEN 2:1 from GEN 2:1 does not hold \"beginning\""}));
 }
+
+}  // namespace
+
+namespace {
+
+// A Bible of eight books (Genesis, Judges, 1 Kings, Psalms, Isaiah, John, Romans, 1 John)
+// of 150 chapters of 60 verses, for records that cite them.
+std::vector<Verse> CitedBible() {
+  std::vector<Verse> verses;
+  for (int book : {1, 7, 11, 19, 23, 43, 45, 62})
+    for (int c = 1; c <= 150; ++c)
+      for (int v = 1; v <= 60; ++v) verses.push_back({{book, c, v}, "text"});
+  return verses;
+}
+
+struct ParagraphCase {
+  const char* name;
+  ReferenceForm form;
+  std::string osis;
+  std::vector<std::string> paragraphs;  // "#" before a heading, "|" before a line
+  int written = 0, unread = 0, numbersAsText = 0, footnotes = 0, rows = 0, mended = 0;
+};
+
+class CommentaryParagraphsTest : public testing::TestWithParam<ParagraphCase> {};
+
+TEST_P(CommentaryParagraphsTest, RemovesTheMarkupAndWritesReferencesInTheBookFilesForm) {
+  const ParagraphCase& c = GetParam();
+  const std::vector<Verse> verses = CitedBible();
+  const VerseOrder order(verses);
+  NoteTextCounts counts;
+  std::vector<std::string> got;
+  for (const NoteParagraph& p : CommentaryParagraphs(c.osis, c.form, order, counts))
+    got.push_back((p.heading ? "#" : p.line ? "|" : "") + Unbound(p.text));
+  EXPECT_EQ(got, c.paragraphs);
+  EXPECT_EQ(counts.references.written, c.written);
+  EXPECT_EQ(counts.references.unread, c.unread);
+  EXPECT_EQ(counts.references.mended, c.mended);
+  EXPECT_EQ(counts.references.numbersAsText, c.numbersAsText);
+  EXPECT_EQ(counts.footnotes, c.footnotes);
+  EXPECT_EQ(counts.tableRows, c.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, CommentaryParagraphsTest,
+    testing::Values(
+        // Matthew Henry: a chapter outline in tables of one row each, then a section.
+        ParagraphCase{"mhccTable",
+                      ReferenceForm::kOsis,
+                      "<title type=\"x-IS\">Chapter Outline</title> <div sID=\"g7\" "
+                      "type=\"x-p\"/> <div eID=\"g7\" type=\"x-p\"/> <table> <row><cell>God "
+                      "creates heaven and earth.</cell><cell>(1-2)</cell></row> </table> "
+                      "<table> <row><cell>The creation of light.</cell><cell>(3-5)</cell>"
+                      "</row> </table> <div sID=\"g8\" type=\"x-p\"/><hi type=\"bold\">Verses "
+                      "1-2</hi> <div eID=\"g8\" type=\"x-p\"/> The first verse.",
+                      {"#Chapter Outline", "|God creates heaven and earth. (1-2)",
+                       "|The creation of light. (3-5)", "Verses 1-2", "The first verse."},
+                      0,
+                      0,
+                      0,
+                      0,
+                      2},
+        ParagraphCase{"mhccReference",
+                      ReferenceForm::kOsis,
+                      "given us understanding, <reference osisRef=\"1John.5.20\">1Jo "
+                      "5:20</reference>. The light; <reference osisRef=\"Ps.119.1-Ps.119.8\">"
+                      "Psa 119:1-8</reference>.",
+                      {"given us understanding, 1JO 5:20. The light; PSA 119:1-8."},
+                      2},
+        // A bare number goes on a list of verses after a comma in the same chapter; the
+        // number of an author's point stays a number.
+        ParagraphCase{"mhccNumbers",
+                      ReferenceForm::kOsis,
+                      "life, <reference osisRef=\"John.6.48\">Joh 6:48</reference>, "
+                      "<reference osisRef=\"John.6.51\">51</reference>. <reference "
+                      "osisRef=\"Gen.6.2\">2</reference>. There was the tree, <reference "
+                      "osisRef=\"Isa.9.3\">3</reference>.",
+                      {"life, JOH 6:48, JOH 6:51. 2. There was the tree, 3."},
+                      2,
+                      0,
+                      2},
+        // Runs the module has running backwards to another chapter.
+        ParagraphCase{"backwardRuns",
+                      ReferenceForm::kOsis,
+                      "see <reference osisRef=\"Isa.50.1-Isa.3.8\">Jr 50:1-3,8</reference>; "
+                      "<reference osisRef=\"Ps.3.12-Ps.3.2\">Ps 3:12-2</reference>.",
+                      {"see ISA 50:1-3; PSA 3:12."},
+                      2,
+                      0,
+                      0,
+                      0,
+                      0,
+                      2},
+        ParagraphCase{"footnote",
+                      ReferenceForm::kOsis,
+                      "He came<note placement=\"foot\">Or, <hi type=\"italic\">went</hi>, "
+                      "<reference osisRef=\"Gen.2.4\">Ge 2:4</reference>.</note> home.",
+                      {"He came [Or, went, GEN 2:4.] home."},
+                      1,
+                      0,
+                      0,
+                      1},
+        // Scofield's short forms: two references in one attribute, one half written by
+        // the author, a reference under words, Scofield's Judges, a note of his own.
+        ParagraphCase{"scofieldForms",
+                      ReferenceForm::kScofield,
+                      "light <reference osisRef=\"ge 1:5 ge 1:14\">Genesis "
+                      "1:5,14</reference>; <reference osisRef=\"isa 45:18\">\u00A045:18"
+                      "</reference>. <reference osisRef=\"ge 1\">Read first chapter of "
+                      "Genesis</reference><div eID=\"g1\" type=\"x-p\"/> Judges <reference "
+                      "osisRef=\"jud 2:16\">Judges 2:16</reference> (See Scofield \"<reference "
+                      "osisRef=\"Scofield:Ge 1:26\">Genesis 1:26</reference>\")",
+                      {"light GEN 1:5; GEN 1:14; ISA 45:18. Read first chapter of Genesis (GEN 1)",
+                       "Judges JDG 2:16 (See Scofield \"GEN 1:26\")"},
+                      6},
+        ParagraphCase{"scofieldGreekAndLists",
+                      ReferenceForm::kScofield,
+                      "<hi type=\"bold\">perish</hi><div eID=\"g2\" type=\"x-p\"/> (Greek - "
+                      "<w lemma=\"strong:G622\">\u1F00\u03C0\u1F79\u03BB\u03BB\u03C5\u03BC\u03B9"
+                      "</w>) <list> <item type=\"x-indent-1\">(1) a person <reference "
+                      "osisRef=\"ro 5:14\">Romans 5:14</reference></item> <item "
+                      "type=\"x-indent-1\">(2) &amp; so on</item> </list>",
+                      {"perish", "(Greek - apollumi)", "|(1) a person ROM 5:14", "|(2) & so on"},
+                      1},
+        // A reference that names no verse of the text keeps the author's words.
+        ParagraphCase{"unread",
+                      ReferenceForm::kScofield,
+                      "as in <reference osisRef=\"11:13 22:21\">11:13; 22:21</reference> and "
+                      "<reference osisRef=\"ge 151:1\">Ge 151:1</reference>.",
+                      {"as in 11:13; 22:21 and Ge 151:1."},
+                      0,
+                      2},
+        // The Treasury of David: a heading, a verse label, a reference with a narrow
+        // no-break space, a dash and a bullet.
+        ParagraphCase{"treasury",
+                      ReferenceForm::kOsis,
+                      "<title type=\"x-s\">EXPOSITION</title> <div sID=\"g3\" type=\"x-p\"/> "
+                      "<hi type=\"bold\">Verse 1.</hi> <hi type=\"italic\">\"The Lord is my "
+                      "shepherd.\"</hi> \u2014as with Micaiah (<reference "
+                      "osisRef=\"1Kgs.22.18\">1\u202FKings 22:18</reference>) \u2022",
+                      {"#EXPOSITION",
+                       "Verse 1. \"The Lord is my shepherd.\" --as with Micaiah (1KI 22:18) \xF9"},
+                      1}),
+    [](const testing::TestParamInfo<ParagraphCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

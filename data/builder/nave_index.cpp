@@ -7,6 +7,7 @@
 
 #include "data/builder/books.h"
 #include "data/builder/sword_module.h"
+#include "data/builder/verse_spans.h"
 
 namespace {
 
@@ -105,17 +106,9 @@ void TrimCutTerm(std::string& term) {
 }  // namespace
 
 std::optional<VerseId> ParseOsisStart(std::string_view osisRef) {
-  std::string_view start = osisRef.substr(0, osisRef.find('-'));
-  size_t dot1 = start.find('.');
-  if (dot1 == std::string_view::npos) return std::nullopt;
-  int book = BookNumberFromOsis(start.substr(0, dot1));
-  if (book == 0) return std::nullopt;
-  std::string_view rest = start.substr(dot1 + 1);
-  size_t dot2 = rest.find('.');
-  int chapter = ParseCount(rest.substr(0, dot2));
-  int verse = dot2 == std::string_view::npos ? 1 : ParseCount(rest.substr(dot2 + 1));
-  if (chapter == 0 || verse == 0) return std::nullopt;
-  return VerseId{book, chapter, verse};
+  std::optional<VerseId> start = OsisVerse(osisRef.substr(0, osisRef.find('-')));
+  if (start && start->verse == 0) start->verse = 1;
+  return start;
 }
 
 namespace {

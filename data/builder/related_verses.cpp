@@ -12,7 +12,7 @@ RelatedVerses BuildRelatedVerses(const std::vector<NaveTopic>& topics, const Ver
   for (const NaveTopic& t : topics) {
     std::vector<VerseSpan> refs;
     for (const std::string& r : t.refs) {
-      std::optional<VerseSpan> span = OsisSpan(r, order);
+      std::optional<VerseSpan> span = OsisVerses(r, order);
       if (span)
         refs.push_back(*span);
       else

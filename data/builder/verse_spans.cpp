@@ -6,10 +6,7 @@
 
 #include "data/builder/books.h"
 
-namespace {
-
-// One end of an osisRef: "Book.c.v" or "Book.c" (verse 0).
-std::optional<VerseId> OsisEnd(std::string_view text) {
+std::optional<VerseId> OsisVerse(std::string_view text) {
   size_t dot1 = text.find('.');
   if (dot1 == std::string_view::npos) return std::nullopt;
   int book = BookNumberFromOsis(text.substr(0, dot1));
@@ -32,13 +29,11 @@ std::optional<VerseId> OsisEnd(std::string_view text) {
   return VerseId{book, chapter, verse};
 }
 
-}  // namespace
-
-std::optional<VerseSpan> OsisSpan(std::string_view osisRef, const VerseOrder& order) {
+std::optional<VerseSpan> OsisVerses(std::string_view osisRef, const VerseOrder& order) {
   size_t dash = osisRef.find('-');
-  std::optional<VerseId> from = OsisEnd(osisRef.substr(0, dash));
+  std::optional<VerseId> from = OsisVerse(osisRef.substr(0, dash));
   std::optional<VerseId> to =
-      dash == std::string_view::npos ? from : OsisEnd(osisRef.substr(dash + 1));
+      dash == std::string_view::npos ? from : OsisVerse(osisRef.substr(dash + 1));
   if (!from || !to) return std::nullopt;
   // A chapter without a verse runs from before its first verse to after its last.
   if (to->verse == 0) to->verse = 999;

@@ -42,8 +42,12 @@ class VerseOrder {
 // The span in the book files' reference form (see above).
 std::string SpanReference(const VerseSpan& span, const VerseOrder& order);
 
+// One end of an OSIS reference, "John.3.16", or a chapter "Num.17" (verse 0); nothing for
+// a book outside the 66 or a malformed end.
+std::optional<VerseId> OsisVerse(std::string_view text);
+
 // The verses an OSIS reference names, as Nave's and most commentaries write them:
 // "John.3.16", "Exod.6.16-Exod.6.20" (also across chapters and books), a whole chapter
 // "Num.17" or a run of chapters "Gen.1-Gen.2". A run is cut to the verses that exist;
 // nothing when none does or the reference cannot be read.
-std::optional<VerseSpan> OsisSpan(std::string_view osisRef, const VerseOrder& order);
+std::optional<VerseSpan> OsisVerses(std::string_view osisRef, const VerseOrder& order);

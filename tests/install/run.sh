@@ -62,15 +62,11 @@ shown_line() { sed -n "$2p" "$1" | tr -d '\r' | cut -c2- | sed 's/ *$//' | cut -
 # The mode of a new directory under the current umask, in octal (755 under umask 022).
 umask_mode() { printf '%o' $((0$1 & ~0$(umask))); }
 
-# A checksum of every file under a directory, with names and modes.
+# A checksum of every file under a directory, with names and modes (in one cksum run:
+# the notes alone are thousands of files).
 fingerprint() {
-  (cd "$1" && find . -print | LC_ALL=C sort | while IFS= read -r f; do
-    if [ -f "$f" ]; then
-      printf '%s %s %s\n' "$f" "$(stat -c %a "$f")" "$(cksum < "$f")"
-    else
-      printf '%s %s\n' "$f" "$(stat -c %a "$f")"
-    fi
-  done)
+  (cd "$1" && find . -printf '%p %m\n' | LC_ALL=C sort &&
+    find . -type f -print0 | LC_ALL=C sort -z | xargs -0 cksum)
 }
 
 # ---- The installation ----
