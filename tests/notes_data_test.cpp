@@ -312,20 +312,31 @@ TEST(KeyNotes, APsalmIsSplitAtItsHeadingsAndVerseLabels) {
   const VerseOrder order(verses);
   std::vector<std::string> problems;
   const std::vector<NoteParagraph> paragraphs = {
-      {"Psalm 3 OVERVIEW", true},   {"A song of trust."},
-      {"EXPOSITION.", true},        {"Verse 1. The first."},
-      {"More on the first."},       {"Verse 2. The second."},
-      {"NOTES AND SAYINGS", true},  {"Whole Psalm. Of it all."},
-      {"Verse 1. One author."},     {"Verse 1. Another author."},
-      {"Verses 2, 3. Two verses."}, {"Verse 9. Past the end: a paragraph like any."},
+      {"Psalm 3 OVERVIEW", true},
+      {"A song of trust."},
+      {"EXPOSITION (The Reader is referred to PSA 4:1-3.)", true},
+      {"Verse 1. The first."},
+      {"More on the first."},
+      {"Verse 2. The second."},
+      {"NOTES AND SAYINGS ON ITS WORDS, WHICH ARE MANY, AS THE WRITERS OF THAT AGE WERE", true},
+      {"Whole Psalm. Of it all."},
+      {"Verse 1. One author."},
+      {"Verse 1. Another author."},
+      {"Verses 2, 3. Two verses."},
+      {"Verse 9. Past the end: a paragraph like any."},
   };
   const std::vector<Note> notes =
       KeyNotes({Record({1, 3, 1}, paragraphs)}, NoteKeying::kPsalmParts, order, problems);
   std::vector<std::string> keys = Keys(notes, order);
-  EXPECT_EQ(keys, (std::vector<std::string>{
-                      "GEN 3\tPsalm 3 OVERVIEW", "GEN 3\tEXPOSITION", "GEN 3:1\tEXPOSITION",
-                      "GEN 3:2\tEXPOSITION", "GEN 3\tNOTES AND SAYINGS",
-                      "GEN 3:1\tNOTES AND SAYINGS", "GEN 3:2-3\tNOTES AND SAYINGS"}));
+  // The headings without their remarks, cut after a word to fit the key line.
+  const std::string notes1 =
+      "NOTES AND SAYINGS ON ITS WORDS, WHICH ARE MANY, AS THE WRITERS OF THAT";
+  const std::string notes2 = "NOTES AND SAYINGS ON ITS WORDS, WHICH ARE MANY, AS THE WRITERS OF";
+  EXPECT_EQ(keys, (std::vector<std::string>{"GEN 3\tPsalm 3 OVERVIEW", "GEN 3\tEXPOSITION",
+                                            "GEN 3:1\tEXPOSITION", "GEN 3:2\tEXPOSITION",
+                                            "GEN 3\t" + notes1, "GEN 3:1\t" + notes1,
+                                            "GEN 3:2-3\t" + notes2}));
+  for (const Note& n : notes) EXPECT_LE(NoteKeyLine(n, order).size(), 79u);
   ASSERT_EQ(notes.size(), 7u);
   EXPECT_EQ(notes[2].paragraphs.size(), 2u);  // the verse's paragraph and the one after
   EXPECT_EQ(notes[4].paragraphs.size(), 2u);  // the heading and "Whole Psalm."

@@ -57,7 +57,9 @@ void SplitPsalm(Note whole, const VerseOrder& order, std::vector<Note>& out) {
   for (NoteParagraph& p : whole.paragraphs) {
     int first = 0, last = 0;
     if (p.heading) {
-      title = p.text;
+      // The heading's words before any remark in brackets ("EXPOSITION (The Reader is
+      // referred ...)"), without its full stop.
+      title = p.text.substr(0, p.text.find(" ("));
       std::replace(title.begin(), title.end(), kBoundBlank, ' ');
       while (!title.empty() && (title.back() == '.' || title.back() == ' ')) title.pop_back();
       out.push_back({all, false, title, {}});
@@ -149,7 +151,17 @@ std::string NoteKeyLine(const Note& note, const VerseOrder& order) {
   std::string line(1, kNoteMarker);
   line += note.wholeBook ? std::string(Book(note.covers.first.book).code)
                          : SpanReference(note.covers, order);
-  if (!note.title.empty()) line += "\t" + note.title;
+  if (!note.title.empty()) {
+    // A heading too long for the line is cut after a word.
+    std::string title = note.title;
+    const size_t room =
+        static_cast<size_t>(kNoteWidth) - std::min(line.size() + 1, size_t{kNoteWidth});
+    if (title.size() > room) {
+      size_t cut = title.rfind(' ', room);
+      title.erase(cut == std::string::npos || cut == 0 ? room : cut);
+    }
+    if (!title.empty()) line += "\t" + title;
+  }
   return line;
 }
 

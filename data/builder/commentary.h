@@ -21,7 +21,8 @@
 // 437 with CR LF line ends, lines of at most 79 characters (the width of a page):
 //   - each note begins with a key line: character 30, the verses the note covers in the
 //     book files' reference form ("GEN 1:3-5", a chapter "GEN 1", a book "GEN"), and,
-//     when the note stands under a heading of its commentary, a tab and that heading;
+//     when the note stands under a heading of its commentary, a tab and that heading (its
+//     words before any remark in brackets, cut after a word to fit the line);
 //   - its text follows, the paragraphs wrapped and one empty line between two of them;
 //     the rows of a table and the items of a list are lines of their own, with no empty
 //     line between them;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "data/builder/books.h"
+#include "data/builder/notes_reader.h"
 
 namespace {
 
@@ -88,6 +89,23 @@ CommentaryBuild BuildCommentary(const CommentaryModule& module,
   for (std::string& f : CheckKnownNotes(build.notes, module.known))
     build.problems.push_back(std::move(f));
   build.files = NoteFiles(build.notes, order, module.books);
+  // The files read back as the program reads them: each one parses, and the references
+  // found on their lines are counted against those written.
+  for (const NoteFile& f : build.files) {
+    std::string text;
+    for (const std::string& l : f.lines) {
+      text += l + "\r\n";
+      if (l.size() > static_cast<size_t>(kNoteWidth)) ++build.longLines;
+    }
+    std::vector<NoteEntry> entries;
+    std::string error;
+    if (!ParseNoteFile(text, entries, error)) {
+      build.problems.push_back(f.name + " does not read back: " + error);
+      continue;
+    }
+    for (const NoteEntry& e : entries)
+      for (const std::string& l : e.lines) build.found += FindNoteReferences(l).size();
+  }
   return build;
 }
 
@@ -114,6 +132,11 @@ std::string CommentaryReport(const CommentaryModule& module, const CommentaryBui
                 r.acrossChapters, r.mended, r.unread, r.numbersAsText, build.counts.footnotes,
                 build.counts.tableRows, build.counts.unknownCharacters);
   std::string out = text;
+  std::snprintf(text, sizeof text,
+                "; read back, the files' lines hold %zu references; %zu lines are longer than "
+                "%d characters (a word longer than a line)",
+                build.found, build.longLines, kNoteWidth);
+  out += text;
   if (module.form == ReferenceForm::kScofield) {
     std::snprintf(text, sizeof text,
                   "; as Scofield wrote them, the reference reader reads %d of the %d "

@@ -42,6 +42,8 @@ struct CommentaryBuild {
   std::vector<Note> notes;
   std::vector<NoteFile> files;
   NoteTextCounts counts;
+  size_t found = 0;                   // references the reader finds on the files' lines
+  size_t longLines = 0;               // lines longer than a page is wide
   std::vector<std::string> problems;  // anything that makes the build fail
 };
 

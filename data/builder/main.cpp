@@ -179,6 +179,8 @@ int Build(const fs::path& sourceDir, const fs::path& outDir) {
   RelatedVerses related = BuildRelatedVerses(topics, order);
   if (related.topics.empty()) throw BuildError{"Nave's topics list no verse of the text"};
   RelatedFiles relatedFiles = RelatedFileLines(related, order);
+  if (std::vector<std::string> faults = CheckRelatedFiles(relatedFiles); !faults.empty())
+    throw BuildError{"the related verses do not read back: " + faults[0]};
   std::vector<CommentaryBuild> commentaries;
   for (const CommentaryModule& m : Commentaries()) commentaries.push_back(ReadCommentary(m, order));
 

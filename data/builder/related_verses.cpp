@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "data/builder/books.h"
+#include "data/builder/related_reader.h"
 
 RelatedVerses BuildRelatedVerses(const std::vector<NaveTopic>& topics, const VerseOrder& order) {
   RelatedVerses related;
@@ -50,7 +51,7 @@ RelatedFiles RelatedFileLines(const RelatedVerses& related, const VerseOrder& or
   std::vector<size_t> offsets;
   size_t offset = 0;
   for (size_t n = 0; n < related.topics.size(); ++n) {
-    const RelatedTopic& t = related.topics[n];
+    const NaveRelatedTopic& t = related.topics[n];
     std::string line = std::to_string(n + 1) + "\t" + t.name + "\t";
     for (size_t i = 0; i < t.refs.size(); ++i)
       line += (i ? ";" : "") + SpanReference(t.refs[i], order);
@@ -78,7 +79,7 @@ RelatedFiles RelatedFileLines(const RelatedVerses& related, const VerseOrder& or
 
 std::string RelatedReport(const RelatedVerses& related, const VerseOrder& order) {
   size_t refs = 0;
-  for (const RelatedTopic& t : related.topics) refs += t.refs.size();
+  for (const NaveRelatedTopic& t : related.topics) refs += t.refs.size();
   size_t listed = 0, pairs = 0, most = 0;
   int mostAt = 0;
   for (int v = 0; v < order.Size(); ++v) {
@@ -101,4 +102,42 @@ std::string RelatedReport(const RelatedVerses& related, const VerseOrder& order)
                 listed ? static_cast<double>(pairs) / static_cast<double>(listed) : 0.0, most,
                 VerseReference(at).c_str());
   return text;
+}
+
+std::vector<std::string> CheckRelatedFiles(const RelatedFiles& files) {
+  std::vector<std::string> faults;
+  std::string chapters, topics;
+  for (const std::string& l : files.chapters) chapters += l + "\r\n";
+  std::vector<size_t> offsets;
+  for (const std::string& l : files.topics) {
+    offsets.push_back(topics.size());
+    topics += l + "\r\n";
+  }
+  Versification versification;
+  std::string error;
+  if (!versification.Parse(chapters, error)) return {"chapters.txt: " + error};
+  for (size_t n = 0; n < files.topics.size(); ++n) {
+    RelatedTopic topic;
+    if (!ParseTopicLine(files.topics[n], static_cast<int>(n + 1), versification, topic, error))
+      faults.push_back("topics.txt: " + error);
+  }
+  for (const RelatedFiles::Chapter& c : files.chapterFiles) {
+    std::string text;
+    for (const std::string& l : c.lines) text += l + "\r\n";
+    for (int v = 1; v <= versification.LastVerse(c.book, c.chapter); ++v) {
+      std::vector<VerseTopic> listed;
+      if (!ReadVerseTopics(text, v, listed, error)) {
+        faults.push_back(ChapterFileName(c.book, c.chapter) + ": " + error);
+        break;
+      }
+      for (const VerseTopic& t : listed) {
+        const size_t i = static_cast<size_t>(t.number - 1);
+        if (t.number < 1 || i >= offsets.size() || offsets[i] != t.offset ||
+            files.topics[i].size() != t.length)
+          faults.push_back(ChapterFileName(c.book, c.chapter) + ": verse " + std::to_string(v) +
+                           " points at no line of topic " + std::to_string(t.number));
+      }
+    }
+  }
+  return faults;
 }

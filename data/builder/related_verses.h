@@ -30,13 +30,13 @@
 #include "data/builder/nave_index.h"
 #include "data/builder/verse_spans.h"
 
-struct RelatedTopic {
+struct NaveRelatedTopic {
   std::string name;             // readable case, "Word of God"
   std::vector<VerseSpan> refs;  // distinct, in the Bible's order
 };
 
 struct RelatedVerses {
-  std::vector<RelatedTopic> topics;             // topic n is topics[n - 1]
+  std::vector<NaveRelatedTopic> topics;         // topic n is topics[n - 1]
   std::vector<std::vector<int>> topicsOfVerse;  // by verse ordinal: topic numbers, ascending
   int droppedRefs = 0;                          // references that name no verse of the text
 };
@@ -60,6 +60,11 @@ RelatedFiles RelatedFileLines(const RelatedVerses& related, const VerseOrder& or
 
 // The name of a chapter's file: "GEN001.txt".
 std::string ChapterFileName(int book, int chapter);
+
+// The files read back as the program reads them: the versification parses, each topic
+// line parses, and every offset of the chapter files points at the line of its topic.
+// One message for each fault; empty when there is none.
+std::vector<std::string> CheckRelatedFiles(const RelatedFiles& files);
 
 // What the builder prints about the related verses: the topics and references kept, the
 // references dropped, the verses listed, topics per verse (mean and most).
