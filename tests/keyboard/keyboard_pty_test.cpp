@@ -70,7 +70,9 @@ class KeyboardPtyTest : public ::testing::Test {
     fs::remove_all(dir_, ignored);
   }
 
-  void Start(const char* term) {
+  // With ctrlCIsAKey the terminal's interrupt character is switched off, as `stty intr
+  // undef` does: Ctrl-C then reaches the program as a byte instead of a signal.
+  void Start(const char* term, bool ctrlCIsAKey = false) {
     winsize size{};
     size.ws_row = 25;
     size.ws_col = 80;
@@ -86,6 +88,12 @@ class KeyboardPtyTest : public ::testing::Test {
       dup2(slave, 2);
       close(master_);
       close(slave);
+      if (ctrlCIsAKey) {
+        termios t{};
+        tcgetattr(0, &t);
+        t.c_cc[VINTR] = _POSIX_VDISABLE;
+        tcsetattr(0, TCSANOW, &t);
+      }
       if (chdir(dir_.c_str()) != 0) _exit(120);
       setenv("TERM", term, 1);
       execl(SORVEL_BINARY, "sorvel", static_cast<char*>(nullptr));
@@ -147,6 +155,51 @@ class KeyboardPtyTest : public ::testing::Test {
     EXPECT_TRUE(ReadUntil("\a", 5000, before)) << "no answer from the pager";
   }
 
+  // Stops the program (SIGSTOP cannot be caught) and takes in all it wrote before.
+  void StopProgram() {
+    ASSERT_EQ(kill(child_, SIGSTOP), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child_, &status, WUNTRACED), child_);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    while (ReadSome(100)) {
+    }
+  }
+
+  // Puts the bytes on the stopped program's terminal and waits until its input queue
+  // holds at least `queued` bytes, so that the program, continued, finds them all at
+  // one look.
+  void QueueWhileStopped(const std::string& bytes, size_t queued) {
+    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    const int slave = open(ptsname(master_), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave, 0);
+    int waiting = 0;
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (ioctl(slave, FIONREAD, &waiting) == 0 && static_cast<size_t>(waiting) < queued &&
+           Clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    close(slave);
+    ASSERT_GE(static_cast<size_t>(waiting), queued) << "the terminal never held the bytes";
+  }
+
+  void ContinueProgram() { ASSERT_EQ(kill(child_, SIGCONT), 0); }
+
+  // Reads output until the program has ended; its wait status.
+  int WaitForEnd() {
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    int status = 0;
+    while (Clock::now() < deadline) {
+      ReadSome(20);
+      if (waitpid(child_, &status, WNOHANG) == child_) {
+        child_ = -1;
+        while (ReadSome(20)) {
+        }
+        return status;
+      }
+    }
+    ADD_FAILURE() << "the program did not end";
+    return -1;
+  }
+
   size_t BellsSince(size_t from) const {
     return static_cast<size_t>(
         std::count(output_.begin() + static_cast<long>(from), output_.end(), '\a'));
@@ -182,6 +235,76 @@ TEST_F(KeyboardPtyTest, AThousandDownsAtTheEndOfTheBookStayInThePager) {
   ExpectAnswersInThePager();
 }
 
+std::string Downs(int n) {
+  std::string downs;
+  for (int i = 0; i < n; ++i) downs += "\e[B";
+  return downs;
+}
+
+// The same flood, all of it waiting on the terminal before the program reads any: the
+// first Down is refused, its beep keeps a buffer's worth of the rest, and those are
+// refused in turn. Nothing else gets through.
+TEST_F(KeyboardPtyTest, AFloodThatStartsABeepCostsOneRefusalAndABuffersWorth) {
+  Start("xterm");
+  Send("\e[F");  // End: the last page
+  Settle();
+  StopProgram();
+  const size_t from = output_.size();
+  QueueWhileStopped(Downs(100), 300);
+  ContinueProgram();
+  Settle();
+  EXPECT_EQ(BellsSince(from), 1 + kBufferedKeys);
+  ExpectAnswersInThePager();
+}
+
+// Keys pasted while a message stands: its pause takes a buffer's worth of them and drops
+// the rest, even when they come at its very end. The program is stopped well inside the
+// message's pause (its beep's tones last 150 ms of it, the message 1.5 s more), the keys
+// are put on the terminal, and it is held until the pause's time is past.
+TEST_F(KeyboardPtyTest, KeysPastedDuringAMessageAreABuffersWorth) {
+  Start("xterm");
+  Send("\e[F");  // End: the last page
+  Settle();
+  const size_t asked = output_.size();
+  Send("Gxyzzy\r");  // no such reference: a beep, and the message for a while
+  ASSERT_TRUE(ReadUntil("NO SUCH REFERENCE", 30000, asked));
+  ASSERT_TRUE(ReadUntil("\a", 30000, asked));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  StopProgram();
+  const size_t from = output_.size();
+  QueueWhileStopped(Downs(100), 300);
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  ContinueProgram();
+  // Then the page and its key bar come back, and the keys taken are refused.
+  ASSERT_TRUE(ReadUntil("Esc=Books", 30000, from));
+  Settle();
+  EXPECT_EQ(BellsSince(from), kBufferedKeys);
+  ExpectAnswersInThePager();
+}
+
+// Ctrl-C amid a flood of refused keys ends the run as soon as it comes, whether the
+// terminal makes it a signal or passes it on as a byte: no key waiting before it is
+// refused (or done) first.
+TEST_F(KeyboardPtyTest, CtrlCInAFloodEndsTheRunAtOnce) {
+  for (const bool asAKey : {false, true}) {
+    SCOPED_TRACE(asAKey ? "Ctrl-C as a byte" : "Ctrl-C as a signal");
+    TearDown();
+    SetUp();
+    Start("xterm", asAKey);
+    Send("\e[F");  // End: the last page
+    Settle();
+    StopProgram();
+    const size_t from = output_.size();
+    // The line discipline drops what waits before a Ctrl-C that it makes a signal.
+    QueueWhileStopped(Downs(100) + "\x03" + Downs(100), 300);
+    ContinueProgram();
+    const int status = WaitForEnd();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 255);
+    EXPECT_EQ(BellsSince(from), 0u);
+  }
+}
+
 TEST_F(KeyboardPtyTest, APasteIntoTheExportPromptCostsAtMostABuffersWorthOfBeeps) {
   Start("xterm");
   Send("W");
@@ -206,7 +329,11 @@ TEST_F(KeyboardPtyTest, KeysSentInOneBurstWhileTheProgramWaitsArriveWhole) {
   // field takes 30) and Enter, as a script (or a paste) sends them, all at once.
   const std::string name = "longer-than-the-buffer.txt";
   ASSERT_GT(name.size(), kBufferedKeys);
+  const size_t from = output_.size();
   Send("W" + name + "\r");
+  // A written export beeps after its message's pause, the file in place by then; quiet
+  // alone is no sign of the end on a busy machine, where the program may not have run.
+  ReadUntil("\a", 30000, from);
   Settle();
   // The export writes the DOS name in capitals.
   EXPECT_TRUE(fs::exists(dir_ / "LONGER-THAN-THE-BUFFER.TXT")) << "the name lost keys";
