@@ -537,3 +537,27 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ParagraphCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
+
+namespace {
+
+TEST(CommentaryParagraphs, CountsWhatTheReferenceReaderReads) {
+  const std::vector<Verse> verses = CitedBible();
+  const VerseOrder order(verses);
+  NoteTextCounts counts;
+  CommentaryParagraphs(
+      "<reference osisRef=\"ge 1:31-ge 2:3 ge 2:4\">Genesis 1:31-2:4</reference> and "
+      "<reference osisRef=\"jud 2:16\">Judges 2:16</reference>",
+      ReferenceForm::kScofield, order, counts);
+  const ReferenceCounts& r = counts.references;
+  EXPECT_EQ(r.elements, 2);
+  EXPECT_EQ(r.parts, 3);
+  EXPECT_EQ(r.written, 3);
+  EXPECT_EQ(r.acrossChapters, 1);
+  // As written into the notes, all but the run across chapters.
+  EXPECT_EQ(r.readerReadsWritten, 2);
+  // As Scofield wrote them: not the run across chapters; "jud" as Jude, not Judges.
+  EXPECT_EQ(r.readerReads, 2);
+  EXPECT_EQ(r.readerReadsSame, 1);
+}
+
+}  // namespace

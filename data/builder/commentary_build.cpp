@@ -124,13 +124,14 @@ std::string CommentaryReport(const CommentaryModule& module, const CommentaryBui
   std::snprintf(text, sizeof text,
                 "%s (%s): %d records, %zu %s in %zu files (%zu with notes), %zu lines, %zu "
                 "bytes; references: %d elements naming %d, %d written (%d across chapters, %d "
-                "backward runs mended), %d naming no verse of the text, %d bare numbers kept "
+                "backward runs mended; the reference reader reads %d of them), %d naming no "
+                "verse of the text, %d bare numbers kept "
                 "as words; %d footnotes, %d table rows, %d characters without a code page 437 "
                 "form",
                 module.module.c_str(), module.package.c_str(), build.records, build.notes.size(),
                 unit, build.files.size(), withNotes, lines, bytes, r.elements, r.parts, r.written,
-                r.acrossChapters, r.mended, r.unread, r.numbersAsText, build.counts.footnotes,
-                build.counts.tableRows, build.counts.unknownCharacters);
+                r.acrossChapters, r.mended, r.readerReadsWritten, r.unread, r.numbersAsText,
+                build.counts.footnotes, build.counts.tableRows, build.counts.unknownCharacters);
   std::string out = text;
   std::snprintf(text, sizeof text,
                 "; read back, the files' lines hold %zu references; %zu lines are longer than "

@@ -249,6 +249,8 @@ class RecordConverter {
     std::string written;
     for (const VerseSpan& span : spans) {
       std::string ref = SpanReference(span, order_);
+      BibleRef read{};
+      if (ParseReference(ref, read)) ++counts_.references.readerReadsWritten;
       std::replace(ref.begin(), ref.end(), ' ', kBoundBlank);
       written += (written.empty() ? "" : "; ") + ref;
       ++counts_.references.written;
@@ -278,6 +280,7 @@ void ReferenceCounts::Add(const ReferenceCounts& o) {
   acrossChapters += o.acrossChapters;
   readerReads += o.readerReads;
   readerReadsSame += o.readerReadsSame;
+  readerReadsWritten += o.readerReadsWritten;
 }
 
 std::vector<NoteParagraph> CommentaryParagraphs(std::string_view osis, ReferenceForm form,

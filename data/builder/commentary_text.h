@@ -29,13 +29,14 @@
 enum class ReferenceForm { kOsis, kScofield };
 
 struct ReferenceCounts {
-  int elements = 0;        // reference elements met
-  int parts = 0;           // references they name (a Scofield attribute may name several)
-  int written = 0;         // references written into the notes
-  int unread = 0;          // references naming no verse of the text, left as words
-  int mended = 0;          // runs the module has running backwards, read as written
-  int numbersAsText = 0;   // bare numbers kept as the author's words
-  int acrossChapters = 0;  // written references that run across chapters or books
+  int elements = 0;            // reference elements met
+  int parts = 0;               // references they name (a Scofield attribute may name several)
+  int written = 0;             // references written into the notes
+  int unread = 0;              // references naming no verse of the text, left as words
+  int mended = 0;              // runs the module has running backwards, read as written
+  int numbersAsText = 0;       // bare numbers kept as the author's words
+  int acrossChapters = 0;      // written references that run across chapters or books
+  int readerReadsWritten = 0;  // written references the program's reference reader reads
   // Scofield's references as written in the attribute ("mt 19:4-6"): those the program's
   // reference reader reads as they stand, and those it reads as the same verses.
   int readerReads = 0;
