@@ -6,40 +6,10 @@
 #include <cstdint>
 
 #include "console/cp437.h"
+#include "console/locale_charset.h"
 #include "data/builder/kjv_text.h"
 
 namespace {
-
-// Decodes the UTF-8 character at text[pos], moving pos past it; a byte that starts no
-// valid sequence gives 0xFFFD and moves one byte.
-char32_t NextCodePoint(std::string_view text, size_t& pos) {
-  const auto lead = static_cast<unsigned char>(text[pos]);
-  if (lead < 0x80) {
-    ++pos;
-    return lead;
-  }
-  size_t n = lead >= 0xF0 && lead < 0xF5 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-  if (n == 0 || lead >= 0xF5 || pos + n > text.size()) {
-    ++pos;
-    return 0xFFFD;
-  }
-  char32_t cp = lead & (n == 2 ? 0x1F : n == 3 ? 0x0F : 0x07);
-  for (size_t i = 1; i < n; ++i) {
-    const auto b = static_cast<unsigned char>(text[pos + i]);
-    if ((b & 0xC0) != 0x80) {
-      ++pos;
-      return 0xFFFD;
-    }
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  const bool overlong = (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000);
-  if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-    ++pos;
-    return 0xFFFD;
-  }
-  pos += n;
-  return cp;
-}
 
 // A Greek letter without its accents: the base letter of the basic block (U+0391 to
 // U+03C9) and whether it bears the rough breathing. Base 0 for other characters.
@@ -146,48 +116,29 @@ bool IsLatinVowel(char c) {
   return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u';
 }
 
-// ASCII forms of the punctuation and spaces of the modules; nullptr when there is none.
-const char* PunctuationAscii(char32_t cp) {
+// The commentaries' own forms of a few characters, before the forms typed text gets: an
+// em dash between words reads as "--" (a hyphen would join them), every width of space
+// is a blank, the Hebrew maqaf a hyphen and a bullet the code page's bullet.
+const char* CommentaryForm(char32_t cp) {
   switch (cp) {
-    case 0x00A0:
+    case 0x2014:
+    case 0x2015:
+      return "--";
     case 0x2002:
     case 0x2003:
     case 0x2004:
     case 0x2005:
     case 0x2006:
-    case 0x2007:
     case 0x2008:
     case 0x2009:
     case 0x200A:
-    case 0x202F:
     case 0x205F:
     case 0x3000:
       return " ";
-    case 0x2010:
-    case 0x2011:
-    case 0x2012:
-    case 0x2013:
-    case 0x2212:
-      return "-";
-    case 0x2014:
-    case 0x2015:
-      return "--";
-    case 0x2018:
-    case 0x2019:
-    case 0x201A:
-    case 0x201B:
-    case 0x2032:
-      return "'";
-    case 0x201C:
-    case 0x201D:
-    case 0x201E:
-    case 0x201F:
-    case 0x2033:
-      return "\"";
-    case 0x2026:
-      return "...";
     case 0x05BE:
-      return "-";  // the Hebrew maqaf
+      return "-";
+    case 0x2022:
+      return "\xF9";
     default:
       return nullptr;
   }
@@ -207,7 +158,9 @@ Cp437Text NoteCp437(std::string_view utf8) {
   size_t greekWord = std::string::npos;  // where the Greek word being written began
   size_t pos = 0;
   while (pos < utf8.size()) {
-    const char32_t cp = NextCodePoint(utf8, pos);
+    const Utf8Char c = ReadUtf8Char(utf8.substr(pos));
+    pos += c.length;
+    const char32_t cp = c.valid ? c.codePoint : 0xFFFD;
     const GreekLetter greek = GreekBase(cp);
     if (greek.base != 0) {
       if (greekWord == std::string::npos) greekWord = out.size();
@@ -243,12 +196,11 @@ Cp437Text NoteCp437(std::string_view utf8) {
       out += ' ';
     } else if (cp >= 0x80 && cp <= 0x9F) {
       out += static_cast<char>(cp);  // a code page 437 byte read as a C1 control
-    } else if (const char* ascii = PunctuationAscii(cp)) {
-      out += ascii;
-    } else if (cp == 0x2022) {
-      out += static_cast<char>(249);
-    } else if (int code = cp >= 0x80 ? UnicodeToCp437(cp) : -1; code >= 128 && code < 255) {
-      out += static_cast<char>(code);
+    } else if (const char* form = CommentaryForm(cp)) {
+      out += form;
+    } else if (std::string typed = cp >= 0x80 ? TypedCharacter(cp) : std::string();
+               !typed.empty()) {
+      out += typed;
     } else {
       out += '?';
       ++result.unknown;
