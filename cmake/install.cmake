@@ -35,6 +35,8 @@ file(RELATIVE_PATH SORVEL_TEMPLATE_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR}
   ${CMAKE_INSTALL_FULL_DATADIR}/sorvel)
 
 add_executable(sorvel-launcher ${CMAKE_SOURCE_DIR}/shell/launcher.cpp)
+# The launcher knows the book directories from the translations' table, a header alone.
+target_include_directories(sorvel-launcher PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_definitions(sorvel-launcher PRIVATE
   SORVEL_VERSION="${SORVEL_VERSION}"
   SORVEL_PROGRAM_FROM_BIN="${SORVEL_PROGRAM_FROM_BIN}"

@@ -44,6 +44,8 @@
 #include <system_error>
 #include <vector>
 
+#include "text/translation.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -55,9 +57,9 @@ constexpr int kExitUsage = 2;
 // The template's files that the reader never writes: linked, not copied.
 constexpr std::array<std::string_view, 6> kLinkedFiles = {
     "sorvel.bkl", "sorvel.idl", "sorvel.idx", "sorvel.doc", "sorv_s_h.txt", "sorvel.wdx"};
-// The template's directories whose files are all linked: the book texts and the notes
-// (commentaries and related verses).
-constexpr std::array<std::string_view, 2> kLinkedDirectories = {"kjv", "notes"};
+// The template's directories whose files are all linked are the translations' book
+// directories (kTranslations) and the notes (commentaries and related verses).
+constexpr std::string_view kNotesDirectory = "notes";
 
 const char kUsage[] =
     "Usage: sorvel [--help | --version | REFERENCE... | --find [--count] WORDS...]\n";
@@ -142,9 +144,9 @@ bool UserDataDirectory(fs::path& dir) {
 bool IsLinkedFile(const fs::path& relative) {
   const fs::path top = *relative.begin();
   if (relative.has_parent_path()) {
-    for (std::string_view d : kLinkedDirectories)
-      if (top == d) return true;
-    return false;
+    for (const Translation& t : kTranslations)
+      if (top == t.directory) return true;
+    return top == kNotesDirectory;
   }
   for (std::string_view f : kLinkedFiles)
     if (relative == f) return true;
@@ -256,7 +258,8 @@ bool MakeDataDirectory(const fs::path& dir, const fs::path& templ) {
     Complain(dir.string() + " exists but is not a directory");
     return false;
   }
-  if (!fs::is_directory(templ / "kjv", ec) || !fs::is_regular_file(templ / "sorvel.bkl", ec)) {
+  if (!fs::is_directory(templ / kTranslations[0].directory, ec) ||
+      !fs::is_regular_file(templ / "sorvel.bkl", ec)) {
     Complain("the installed data template " + templ.string() +
              " is missing or incomplete; reinstall Sorvel");
     return false;

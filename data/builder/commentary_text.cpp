@@ -7,7 +7,7 @@
 #include "data/builder/note_refs.h"
 #include "data/builder/note_text.h"
 #include "data/builder/osis_text.h"
-#include "navigation/reference.h"
+#include "text/reference.h"
 
 namespace {
 

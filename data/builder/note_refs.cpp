@@ -1,7 +1,7 @@
 // Reading Scofield's short forms of references.
 #include "data/builder/note_refs.h"
 
-#include "navigation/reference.h"
+#include "text/reference.h"
 
 namespace {
 
