@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "data/builder/books.h"
-#include "data/builder/notes_reader.h"
+#include "text/note_file.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "data/builder/books.h"
-#include "data/builder/related_reader.h"
+#include "text/related_file.h"
 
 RelatedVerses BuildRelatedVerses(const std::vector<NaveTopic>& topics, const VerseOrder& order) {
   RelatedVerses related;

@@ -1,9 +1,7 @@
 // Reading the commentaries' chapter files and the references on their lines.
-#include "data/builder/notes_reader.h"
+#include "text/note_file.h"
 
 #include <cstdio>
-
-#include "data/builder/books.h"
 
 namespace {
 
@@ -14,9 +12,13 @@ bool IsAlnum(char c) {
   return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// The book whose code stands at s[pos], 0 when none does.
+// The book whose code in the book list stands at s[pos], 0 when none does.
 int CodeAt(std::string_view s, size_t pos) {
-  return pos + 3 <= s.size() ? BookNumberFromCode(s.substr(pos, 3)) : 0;
+  if (pos + 3 > s.size()) return 0;
+  const std::string_view code = s.substr(pos, 3);
+  for (int book = 1; book <= 66; ++book)
+    if (ReferenceBookCode(book) == code) return book;
+  return 0;
 }
 
 // A number of one to three digits at s[pos], moving pos past it; 0 when none.
@@ -31,7 +33,7 @@ int NumberAt(std::string_view s, size_t& pos) {
 
 // The longest beginning of s that is a run of verses in the book files' form, read into
 // run; 0 when there is none. withBook allows the code alone.
-size_t ReadRunAt(std::string_view s, VerseSpan& run, bool codeAlone) {
+size_t ReadRunAt(std::string_view s, VerseRun& run, bool codeAlone) {
   const int book = CodeAt(s, 0);
   if (book == 0) return 0;
   if (s.size() == 3 || s[3] != ' ' || (s.size() > 4 && !IsDigit(s[4]))) {
@@ -52,7 +54,7 @@ size_t ReadRunAt(std::string_view s, VerseSpan& run, bool codeAlone) {
   good = pos;
   if (pos + 1 >= s.size() || s[pos] != '-') return good;
   ++pos;
-  VerseId last{book, chapter, 0};
+  VersePlace last{book, chapter, 0};
   if (const int other = CodeAt(s, pos); other != 0 && pos + 4 < s.size() && s[pos + 3] == ' ') {
     pos += 4;
     last.book = other;
@@ -84,8 +86,8 @@ std::string NoteFileName(std::string_view directory, std::string_view code, int 
   return "notes\\" + std::string(directory) + "\\" + std::string(code) + number + ".txt";
 }
 
-bool ReadVerseRun(std::string_view text, VerseSpan& run) {
-  VerseSpan r;
+bool ReadVerseRun(std::string_view text, VerseRun& run) {
+  VerseRun r;
   if (ReadRunAt(text, r, true) != text.size() || text.empty()) return false;
   run = r;
   return true;
@@ -128,7 +130,7 @@ bool ParseNoteFile(std::string_view text, std::vector<NoteEntry>& notes, std::st
   return true;
 }
 
-bool NoteCovers(const NoteEntry& note, const VerseId& verse) {
+bool NoteCovers(const NoteEntry& note, const VersePlace& verse) {
   return !(verse < note.covers.first) && !(note.covers.last < verse);
 }
 
@@ -140,7 +142,7 @@ std::vector<NoteReference> FindNoteReferences(std::string_view line) {
       ++pos;
       continue;
     }
-    VerseSpan run;
+    VerseRun run;
     const size_t length = ReadRunAt(line.substr(pos), run, false);
     const size_t after = pos + length;
     // A reference stands alone: no letter or digit follows it, nor more numbers that it

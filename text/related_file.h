@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/builder/verse_spans.h"
+#include "text/note_file.h"
 
 constexpr const char* kRelatedChaptersFile = "notes\\nave\\chapters.txt";
 constexpr const char* kRelatedTopicsFile = "notes\\nave\\topics.txt";
@@ -40,7 +40,7 @@ class Versification {
   // From chapters.txt; false, with a message, unless it holds the 66 books in order.
   bool Parse(std::string_view text, std::string& error);
   // The place of an existing verse, -1 for one that does not exist.
-  int Ordinal(const VerseId& verse) const;
+  int Ordinal(const VersePlace& verse) const;
   // The last verse of a chapter, 0 when there is no such chapter.
   int LastVerse(int book, int chapter) const;
 
@@ -64,7 +64,7 @@ bool ReadVerseTopics(std::string_view chapterFile, int verse, std::vector<VerseT
 struct RelatedTopic {
   int number = 0;
   std::string name;
-  std::vector<VerseSpan> refs;  // whole chapters with their last verses
+  std::vector<VerseRun> refs;  // whole chapters with their last verses
 };
 
 // One line of topics.txt (without its line end), checked against the number the chapter
@@ -73,12 +73,12 @@ bool ParseTopicLine(std::string_view line, int number, const Versification& vers
                     RelatedTopic& topic, std::string& error);
 
 struct NearestRefs {
-  std::vector<VerseSpan> refs;  // nearest first
-  int rest = 0;                 // the topic's other references left out
+  std::vector<VerseRun> refs;  // nearest first
+  int rest = 0;                // the topic's other references left out
 };
 
 // The topic's references other than those that cover the verse, nearest to it in the
 // Bible first, at most `limit` of them, and the count of the rest. A run is as near as its
 // nearest verse; of two equally near the earlier in the Bible comes first.
-NearestRefs NearestReferences(const std::vector<VerseSpan>& refs, const VerseId& verse,
+NearestRefs NearestReferences(const std::vector<VerseRun>& refs, const VersePlace& verse,
                               const Versification& versification, int limit = kRelatedPerTopic);

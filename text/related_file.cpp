@@ -1,11 +1,8 @@
 // Reading the related-verses files and ordering a topic's references by nearness.
-#include "data/builder/related_reader.h"
+#include "text/related_file.h"
 
 #include <algorithm>
 #include <cstdio>
-
-#include "data/builder/books.h"
-#include "data/builder/notes_reader.h"
 
 namespace {
 
@@ -55,7 +52,7 @@ bool Versification::Parse(std::string_view text, std::string& error) {
     if (line.empty()) continue;
     std::vector<std::string_view> parts = Split(line, ' ');
     const int book = static_cast<int>(verses.size()) + 1;
-    if (book > kBooks || parts[0] != Book(book).code) {
+    if (book > 66 || parts[0] != ReferenceBookCode(book)) {
       error = "\"" + std::string(line.substr(0, 20)) + "\" is not the line of book " +
               std::to_string(book);
       return false;
@@ -64,18 +61,18 @@ bool Versification::Parse(std::string_view text, std::string& error) {
     for (size_t i = 1; i < parts.size(); ++i) {
       long long n = Number(parts[i]);
       if (n < 1 || n > 999) {
-        error = std::string(Book(book).code) + ": a chapter without a verse count";
+        error = std::string(ReferenceBookCode(book)) + ": a chapter without a verse count";
         return false;
       }
       counts.push_back(static_cast<int>(n));
     }
     if (counts.empty()) {
-      error = std::string(Book(book).code) + " has no chapters";
+      error = std::string(ReferenceBookCode(book)) + " has no chapters";
       return false;
     }
     verses.push_back(std::move(counts));
   }
-  if (verses.size() != static_cast<size_t>(kBooks)) {
+  if (verses.size() != static_cast<size_t>(66)) {
     error = "the versification holds " + std::to_string(verses.size()) + " books, not 66";
     return false;
   }
@@ -99,7 +96,7 @@ int Versification::LastVerse(int book, int chapter) const {
   return c[static_cast<size_t>(chapter) - 1];
 }
 
-int Versification::Ordinal(const VerseId& v) const {
+int Versification::Ordinal(const VersePlace& v) const {
   const int last = LastVerse(v.book, v.chapter);
   if (v.verse < 1 || v.verse > last) return -1;
   return starts_[static_cast<size_t>(v.book) - 1][static_cast<size_t>(v.chapter) - 1] + v.verse - 1;
@@ -148,7 +145,7 @@ bool ParseTopicLine(std::string_view line, int number, const Versification& vers
   t.number = number;
   t.name = std::string(fields[1]);
   for (std::string_view ref : Split(fields[2], ';')) {
-    VerseSpan run;
+    VerseRun run;
     if (!ReadVerseRun(ref, run) || run.first.chapter == kToTheEnd) {
       error =
           "topic " + std::to_string(number) + ": \"" + std::string(ref) + "\" is not a reference";
@@ -166,17 +163,17 @@ bool ParseTopicLine(std::string_view line, int number, const Versification& vers
   return true;
 }
 
-NearestRefs NearestReferences(const std::vector<VerseSpan>& refs, const VerseId& verse,
+NearestRefs NearestReferences(const std::vector<VerseRun>& refs, const VersePlace& verse,
                               const Versification& versification, int limit) {
   struct Candidate {
     int distance;
     int first;
     int last;
-    VerseSpan span;
+    VerseRun span;
   };
   const int at = versification.Ordinal(verse);
   std::vector<Candidate> candidates;
-  for (const VerseSpan& s : refs) {
+  for (const VerseRun& s : refs) {
     const int first = versification.Ordinal(s.first);
     const int last = versification.Ordinal(s.last);
     if (first <= at && at <= last) continue;  // the reference that lists the verse itself

@@ -2,16 +2,16 @@
 // commentaries' chapter files, the references on a line, the related-verses files and
 // the order a topic's references are shown in; and the related-verses files the builder
 // writes, read back.
-#include "data/builder/notes_reader.h"
+#include "text/note_file.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "data/builder/books.h"
-#include "data/builder/related_reader.h"
 #include "data/builder/related_verses.h"
+#include "text/reference.h"
+#include "text/related_file.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ TEST(ReadVerseRun, ReadsEveryFormTheNotesWrite) {
   const struct {
     const char* text;
     bool ok;
-    VerseSpan run;
+    VerseRun run;
   } cases[] = {
       {"GEN", true, {{1, 1, 1}, {1, E, E}}},
       {"GEN 1", true, {{1, 1, 1}, {1, 1, E}}},
@@ -44,7 +44,7 @@ TEST(ReadVerseRun, ReadsEveryFormTheNotesWrite) {
       {"", false, {}},
   };
   for (const auto& c : cases) {
-    VerseSpan run{{0, 0, 0}, {0, 0, 0}};
+    VerseRun run{{0, 0, 0}, {0, 0, 0}};
     EXPECT_EQ(ReadVerseRun(c.text, run), c.ok) << c.text;
     if (c.ok) {
       EXPECT_EQ(run, c.run) << c.text;
@@ -91,7 +91,7 @@ TEST(ParseNoteFile, ReadsKeyLinesHeadingsAndText) {
   EXPECT_EQ(notes[0].key, "GEN 1:1-2");
   EXPECT_EQ(notes[0].lines, (std::vector<std::string>{"Genesis", "", "The first verse."}));
   EXPECT_EQ(notes[1].title, "EXPOSITION");
-  EXPECT_EQ(notes[1].covers, (VerseSpan{{19, 23, 1}, {19, 23, 1}}));
+  EXPECT_EQ(notes[1].covers, (VerseRun{{19, 23, 1}, {19, 23, 1}}));
   EXPECT_TRUE(notes[2].lines.empty());
   EXPECT_TRUE(NoteCovers(notes[0], {1, 1, 2}));
   EXPECT_FALSE(NoteCovers(notes[0], {1, 1, 3}));
@@ -117,7 +117,7 @@ TEST(NoteFileNames, AreDosNamesBelowNotes) {
 // 4, and the other books with one of 2.
 std::string Chapters() {
   std::string text = "GEN 3 2\r\nEXO 4\r\n";
-  for (int b = 3; b <= 66; ++b) text += std::string(Book(b).code) + " 2\r\n";
+  for (int b = 3; b <= 66; ++b) text += std::string(ReferenceBookCode(b)) + " 2\r\n";
   return text;
 }
 
@@ -171,7 +171,7 @@ TEST(ParseTopicLine, ReadsTheNameAndTheReferences) {
   std::string error;
   ASSERT_TRUE(ParseTopicLine("7\tWord of God\tGEN 1:2;GEN 2;EXO 1:1-3\r", 7, v, t, error)) << error;
   EXPECT_EQ(t.name, "Word of God");
-  EXPECT_EQ(t.refs, (std::vector<VerseSpan>{
+  EXPECT_EQ(t.refs, (std::vector<VerseRun>{
                         {{1, 1, 2}, {1, 1, 2}}, {{1, 2, 1}, {1, 2, 2}}, {{2, 1, 1}, {2, 1, 3}}}));
   EXPECT_FALSE(ParseTopicLine("8\tWord of God\tGEN 1:2", 7, v, t, error));
   EXPECT_EQ(error, "the line of topic 7 is not in topics.txt there");
@@ -184,7 +184,7 @@ TEST(ParseTopicLine, ReadsTheNameAndTheReferences) {
 Versification TenByTen() {
   std::string text;
   for (int b = 1; b <= 66; ++b) {
-    text += Book(b).code;
+    text += ReferenceBookCode(b);
     for (int c = 0; c < 10; ++c) text += " 10";
     text += "\r\n";
   }
@@ -194,10 +194,10 @@ Versification TenByTen() {
   return v;
 }
 
-VerseSpan V(int b, int c, int v) {
+VerseRun V(int b, int c, int v) {
   return {{b, c, v}, {b, c, v}};
 }
-VerseSpan Span(int b, int c, int v, int last) {
+VerseRun Span(int b, int c, int v, int last) {
   return {{b, c, v}, {b, c, last}};
 }
 
@@ -205,10 +205,10 @@ TEST(NearestReferences, NearestInTheBibleFirstAtMostTheLimitAndTheRestCounted) {
   const Versification bible = TenByTen();
   const struct {
     const char* name;
-    std::vector<VerseSpan> refs;  // in the Bible's order, as topics.txt holds them
-    VerseId verse;
+    std::vector<VerseRun> refs;  // in the Bible's order, as topics.txt holds them
+    VersePlace verse;
     int limit;
-    std::vector<VerseSpan> shown;
+    std::vector<VerseRun> shown;
     int rest;
   } cases[] = {
       {"nearestFirstOnBothSides",
@@ -252,7 +252,7 @@ TEST(NearestReferences, NearestInTheBibleFirstAtMostTheLimitAndTheRestCounted) {
 
 TEST(NearestReferences, ShowsTwelveByDefault) {
   const Versification bible = TenByTen();
-  std::vector<VerseSpan> refs;
+  std::vector<VerseRun> refs;
   for (int c = 1; c <= 10; ++c)
     for (int v = 1; v <= 10; ++v) refs.push_back(V(1, c, v));
   const NearestRefs got = NearestReferences(refs, {1, 5, 5}, bible);
@@ -282,7 +282,7 @@ TEST(RelatedFiles, ReadBackAsTheBuilderWroteThem) {
   // The small Bible has no chapters for books 3 to 66, which the reader refuses.
   EXPECT_FALSE(v.Parse(chapters, error));
   std::string whole = files.chapters[0] + "\r\n" + files.chapters[1] + "\r\n";
-  for (int b = 3; b <= 66; ++b) whole += std::string(Book(b).code) + " 1\r\n";
+  for (int b = 3; b <= 66; ++b) whole += std::string(ReferenceBookCode(b)) + " 1\r\n";
   ASSERT_TRUE(v.Parse(whole, error)) << error;
   std::string chapter1;
   for (const std::string& l : files.chapterFiles[0].lines) chapter1 += l + "\r\n";
@@ -298,7 +298,7 @@ TEST(RelatedFiles, ReadBackAsTheBuilderWroteThem) {
     names.push_back(topic.name);
     if (topic.name == "Light") {
       const NearestRefs near = NearestReferences(topic.refs, {1, 1, 3}, v);
-      EXPECT_EQ(near.refs, (std::vector<VerseSpan>{Span(1, 2, 1, 5), Span(2, 1, 1, 2)}));
+      EXPECT_EQ(near.refs, (std::vector<VerseRun>{Span(1, 2, 1, 5), Span(2, 1, 1, 2)}));
     }
   }
   EXPECT_EQ(names, (std::vector<std::string>{"Light", "Darkness"}));

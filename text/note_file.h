@@ -22,9 +22,16 @@
 #include <string_view>
 #include <vector>
 
-#include "data/builder/verse_spans.h"
+#include "text/reference.h"
 
 constexpr char kNoteKeyMarker = '\x1e';
+
+// A run of verses, from first to last in the Bible's order.
+struct VerseRun {
+  VersePlace first;
+  VersePlace last;
+  auto operator<=>(const VerseRun&) const = default;
+};
 // The verse a run of verses ends at when it runs to its chapter's end ("GEN 1": the whole
 // chapter), and the chapter when it runs to its book's end ("GEN": the whole book).
 constexpr int kToTheEnd = 999;
@@ -48,10 +55,10 @@ std::string NoteFileName(std::string_view directory, std::string_view code, int 
 // "GEN", "GEN 1", "GEN 1:3", "GEN 1:3-5", "GEN 1:31-2:3", "GEN 50:26-EXO 1:2". A chapter
 // runs to verse kToTheEnd, a book from 1:1 to kToTheEnd:kToTheEnd. False for anything
 // else.
-bool ReadVerseRun(std::string_view text, VerseSpan& run);
+bool ReadVerseRun(std::string_view text, VerseRun& run);
 
 struct NoteEntry {
-  VerseSpan covers;
+  VerseRun covers;
   std::string key;    // as the key line writes it, "GEN 1:3-5"
   std::string title;  // the heading, or empty
   std::vector<std::string> lines;
@@ -62,7 +69,7 @@ struct NoteEntry {
 bool ParseNoteFile(std::string_view text, std::vector<NoteEntry>& notes, std::string& error);
 
 // True when the note covers the verse.
-bool NoteCovers(const NoteEntry& note, const VerseId& verse);
+bool NoteCovers(const NoteEntry& note, const VersePlace& verse);
 
 // A reference written on a line: the bytes [begin, begin + length).
 struct NoteReference {
