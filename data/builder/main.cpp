@@ -6,12 +6,15 @@
 // It runs `bible -f -l0 gen1:1-rev22:21` (package bible-kjv) for the verse text and
 // `mod2imp Nave` (packages libsword-utils and sword-dict-naves) for the topical index,
 // whose terms are the Nave's topics chosen in SOURCE_DIR/index_terms.txt, and for the
-// related verses of notes/nave/; and `mod2imp` on the three commentaries of notes/mhcc/,
-// notes/scofield/ and notes/tdavid/ (packages sword-comm-mhcc, sword-comm-scofield,
-// sword-comm-tdavid). It prints how many entries each term got and what it made of each
-// source, checks everything, and only then writes. The files that only the builder writes
-// (kjv/, notes/, sorvel.bkl, sorvel.idl, sorvel.idx, sorvel.doc, sorv_s_h.txt) are
-// written afresh every time. The files the program and its user change
+// related verses of notes/nave/; it prints how many entries each term got. The other
+// translations come from their SWORD modules through mod2imp (translations.h), matched
+// verse by verse to the KJV edition with Strong's numbers (engKJV2006eb, package
+// sword-text-kjv); it prints what each fills. The three commentaries of notes/mhcc/,
+// notes/scofield/ and notes/tdavid/ come from their modules too (packages
+// sword-comm-mhcc, sword-comm-scofield, sword-comm-tdavid); it prints what it made of
+// each. It checks everything, and only then writes. The files that only the builder
+// writes (kjv/, web/, rv1909/, notes/, sorvel.bkl, sorvel.idl, sorvel.idx, sorvel.doc,
+// sorv_s_h.txt) are written afresh every time. The files the program and its user change
 // are left alone when they exist: the configuration sorvel.cfg, and the study guides,
 // taken as one set (sorvel.sgl with its n.sgl files are written only when sorvel.sgl is
 // missing, so a user's renumbered or removed guides never come back as stray files). I_READ.DOC is
@@ -34,6 +37,7 @@
 #include "data/builder/related_verses.h"
 #include "data/builder/sword_module.h"
 #include "data/builder/term_list.h"
+#include "data/builder/translations.h"
 #include "data/builder/verse_spans.h"
 
 namespace fs = std::filesystem;
@@ -165,6 +169,21 @@ int Build(const fs::path& sourceDir, const fs::path& outDir) {
   if (!ParseBibleOutput(RunCommand("bible -f -l0 gen1:1-rev22:21", "bible-kjv"), verses, error))
     throw BuildError{"unexpected output of bible: " + error};
   std::vector<NaveTopic> topics = ParseNaveDump(ExportModule({"Nave", "sword-dict-naves", {}}));
+
+  // The KJV edition with Strong's numbers, the added words and the words of Christ.
+  OsisOptions kjvMarkup;
+  kjvMarkup.spanned = {"w", "transChange", "q"};
+  const std::vector<ModuleVerse> kjvEdition =
+      BibleVerses(ReadModule({"engKJV2006eb", "sword-text-kjv", {}}), kjvMarkup, "engKJV2006eb");
+  WordKeys words;
+  const std::vector<KjvVerse> kjvFeatures = KjvFeatures(verses, kjvEdition, words);
+  std::vector<TranslationFiles> translations;
+  OsisOptions translationMarkup;
+  translationMarkup.spanned = {"w"};
+  for (const TranslationSource& t : kTranslationSources)
+    translations.push_back(MakeTranslation(
+        t, kjvFeatures,
+        BibleVerses(ReadModule({t.module, t.packages, {}}), translationMarkup, t.module), words));
   std::vector<TermChoice> choices;
   if (!ParseTermList(ReadSource(sourceDir / "index_terms.txt", 255), choices, error))
     throw BuildError{"index_terms.txt: " + error};
@@ -204,6 +223,13 @@ int Build(const fs::path& sourceDir, const fs::path& outDir) {
       for (std::string& l : VerseLines(verses[from])) lines.push_back(std::move(l));
     WriteLines(outDir / "kjv" / (std::string(Book(book).code) + ".txt"), lines);
   }
+  for (size_t t = 0; t < translations.size(); ++t) {
+    const fs::path dir = outDir / kTranslationSources[t].directory;
+    fs::create_directories(dir);
+    for (int book = 1; book <= kBooks; ++book)
+      WriteLines(dir / (std::string(Book(book).code) + ".txt"), translations[t].books[book - 1]);
+    WriteLines(dir / kVerseMapName, translations[t].mapLines);
+  }
   std::vector<std::string> bookList, termList;
   for (int book = 1; book <= kBooks; ++book) bookList.push_back(BookListLine(book));
   for (const IndexTerm& t : terms) termList.push_back(t.term);
@@ -238,6 +264,9 @@ int Build(const fs::path& sourceDir, const fs::path& outDir) {
   for (const std::string& line : termReport) std::cout << "  " << line << "\n";
   std::cout << "Nave's most-referenced topics (not persons or places) left off the list:\n  "
             << LeftOffTopics(topics, verses, choices, 12) << "\n";
+  std::cout << "Translations beside the KJV, in its numbering:\n";
+  for (const TranslationFiles& t : translations)
+    for (const std::string& line : t.report) std::cout << "  " << line << "\n";
   std::cout << "Related verses (Nave's): " << RelatedReport(related, order) << "\n";
   for (size_t i = 0; i < commentaries.size(); ++i)
     std::cout << "Commentary " << CommentaryReport(Commentaries()[i], commentaries[i]) << "\n";

@@ -319,10 +319,14 @@ fs::path MakeModuleTree(const fs::path& tree, const fs::path& swordRoot, std::st
   while (!rel.empty() && rel.back() == '/') rel.pop_back();
   if (rel.empty() || relative.is_absolute() || rel.rfind("..", 0) == 0)
     throw ModuleError(conf.string() + ": DataPath " + dataPath + " is not inside the library");
+  // A dictionary's DataPath names its files' common start ("./modules/lexdict/zld/nave/nave"):
+  // then the directory that holds them is linked.
+  fs::path linked = rel;
+  if (!fs::is_directory(swordRoot / linked)) linked = linked.parent_path();
   fs::remove_all(tree);
   fs::create_directories(tree / "mods.d");
-  fs::create_directories((tree / rel).parent_path());
-  fs::create_directory_symlink(fs::absolute(swordRoot / rel), tree / rel);
+  fs::create_directories((tree / linked).parent_path());
+  fs::create_directory_symlink(fs::absolute(swordRoot / linked), tree / linked);
   std::ofstream out(tree / "mods.d" / conf.filename());
   for (const std::string& line : lines) out << line << "\n";
   out.flush();
