@@ -446,13 +446,27 @@ INSTANTIATE_TEST_SUITE_P(
                       "<table> <row><cell>The creation of light.</cell><cell>(3-5)</cell>"
                       "</row> </table> <div sID=\"g8\" type=\"x-p\"/><hi type=\"bold\">Verses "
                       "1-2</hi> <div eID=\"g8\" type=\"x-p\"/> The first verse.",
-                      {"#Chapter Outline", "|God creates heaven and earth. (1-2)",
-                       "|The creation of light. (3-5)", "Verses 1-2", "The first verse."},
+                      {"#Chapter Outline", "|God creates heaven and earth.  (1-2)",
+                       "|The creation of light.  (3-5)", "Verses 1-2", "The first verse."},
                       0,
                       0,
                       0,
                       0,
                       2},
+        // A table of three columns with a label row and an empty cell.
+        ParagraphCase{"scofieldTable",
+                      ReferenceForm::kScofield,
+                      "<table> <row> <cell role=\"label\">Class</cell> <cell "
+                      "role=\"label\">English Form</cell> </row> <row> <cell>Primary</cell> "
+                      "<cell>God</cell> <cell>Elohim (<reference osisRef=\"ge 1:1\">Genesis "
+                      "1:1</reference>)</cell> </row> <row> <cell/> <cell>LORD</cell> "
+                      "<cell>Jehovah</cell> </row> </table>",
+                      {"|Class  English Form", "|Primary  God  Elohim (GEN 1:1)", "|LORD  Jehovah"},
+                      1,
+                      0,
+                      0,
+                      0,
+                      3},
         ParagraphCase{"mhccReference",
                       ReferenceForm::kOsis,
                       "given us understanding, <reference osisRef=\"1John.5.20\">1Jo "

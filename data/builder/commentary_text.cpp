@@ -109,7 +109,7 @@ class RecordConverter {
   std::vector<NoteParagraph> Run(std::string_view osis) {
     OsisOptions options;
     options.dropped = {};
-    options.spanned = {"reference", "note", "title", "row", "item"};
+    options.spanned = {"reference", "note", "title", "row", "item", "cell"};
     options.paragraphs = {"div",   "title", "row", "item", "lb",  "list",
                           "table", "p",     "l",   "lg",   "head"};
     const OsisPlain plain = OsisToPlain(osis, options);
@@ -123,6 +123,10 @@ class RecordConverter {
         edits.push_back({s.end, s.end, "]", 2});
       } else if (s.element == "row") {
         ++counts_.tableRows;
+      } else if (s.element == "cell" && s.begin > 0 && plain.text[s.begin - 1] == ' ') {
+        // The cells of a row stand two blanks apart, which a wrapped line never breaks
+        // at and words never are.
+        edits.push_back({s.begin, s.begin, " ", 0});
       }
     }
     std::stable_sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) {

@@ -1,8 +1,8 @@
 // A commentary record's OSIS markup as the paragraphs of a note: the markup removed, a
 // paragraph at each paragraph mark, title, table row, list item and line break; the
-// cells of a row on one line; a footnote kept where it stands, in square brackets; and
-// each reference written in the book files' form with its book ("JOH 3:16"), its blanks
-// bound so that a wrapped line never breaks inside one.
+// cells of a row on one line, two blanks apart; a footnote kept where it stands, in square
+// brackets; and each reference written in the book files' form with its book ("JOH 3:16"), its
+// blanks bound so that a wrapped line never breaks inside one.
 //
 // What a reference element becomes:
 //   - the references it names, joined by "; ", in place of the words the author wrote
