@@ -13,20 +13,8 @@ DEB=${1:?usage: run.sh package.deb}
 for tool in dpkg tmux readelf; do
   command -v $tool >/dev/null 2>&1 || { echo "FAIL: $tool is not installed"; exit 1; }
 done
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/sorvel-deb-XXXXXX") || exit 1
-T="tmux -L sorvel-deb-$$ -f $WORK/tmux.conf"
-cleanup() {
-  $T kill-server >/dev/null 2>&1
-  rm -rf "$WORK"
-}
-[ -n "${KEEP:-}" ] || trap cleanup EXIT
-FAILS=0
-fail() {
-  echo "FAIL: $*"
-  FAILS=$((FAILS + 1))
-}
-LC_ALL=C.UTF-8
-export LC_ALL
+. "$(dirname "$0")/../support/harness.sh"
+harness_init deb
 
 ROOT=$WORK/root
 dpkg -x "$DEB" "$ROOT" || { echo "FAIL: dpkg -x $DEB failed"; exit 1; }
@@ -52,34 +40,10 @@ version=$("$BIN" --version 2>&1) || fail "--version failed: $version"
 echo "$version" | grep -q "^sorvel $(dpkg-deb -f "$DEB" Version)" ||
   fail "--version says '$version', not the package's version"
 
-cat > "$WORK/tmux.conf" <<'CONF'
-set -g status off
-set -g default-terminal tmux-256color
-set -sg escape-time 0
-CONF
 HOMEDIR=$WORK/home
 mkdir -p "$HOMEDIR"
-cat > "$WORK/session.sh" <<SESSION
-env -i HOME='$HOMEDIR' TERM=tmux-256color LANG=C.UTF-8 PATH=/usr/bin:/bin '$BIN'
-echo \$? > '$WORK/exit.tmp'
-mv '$WORK/exit.tmp' '$WORK/exit'
-exec sleep 600
-SESSION
-
-pane() { $T capture-pane -p -t sorvel; }
-wait_for() {
-  i=0
-  while [ $i -lt 300 ]; do
-    eval "$1" && return 0
-    sleep 0.05
-    i=$((i + 1))
-  done
-  fail "$2; the pane was:"
-  pane | sed 's/^/  | /'
-  return 1
-}
-
-if $T new-session -d -s sorvel -x 80 -y 25 -c "$WORK" "sh '$WORK/session.sh'"; then
+if start_in_tmux "$WORK" env -i HOME="$HOMEDIR" TERM=tmux-256color LANG=C.UTF-8 \
+    PATH=/usr/bin:/bin "$BIN"; then
   if wait_for 'pane | grep -qF "Error Loading File - Hit Enter"' "the first start showed no error line"; then
     $T send-keys -t sorvel Enter
     wait_for 'pane | grep -qF "SORVEL USERS GUIDE (SORVEL.DOC)"' "Enter did not show the users' guide"
@@ -88,16 +52,10 @@ if $T new-session -d -s sorvel -x 80 -y 25 -c "$WORK" "sh '$WORK/session.sh'"; t
   if wait_for '[ -s "$WORK/exit" ]' "Alt-X did not end the program"; then
     [ "$(cat "$WORK/exit")" = 0 ] || fail "Alt-X gave exit code $(cat "$WORK/exit")"
   fi
-else
-  fail "tmux would not start"
 fi
 USERDIR=$HOMEDIR/.local/share/sorvel
 [ "$(readlink "$USERDIR/sorvel.idx" 2>/dev/null)" = "$ROOT/usr/share/sorvel/sorvel.idx" ] ||
   fail "the user's sorvel.idx does not link into the unpacked template"
 [ -f "$USERDIR/I_READ.DOC" ] || fail "the first start left no I_READ.DOC"
 
-if [ $FAILS -ne 0 ]; then
-  echo "$FAILS check(s) failed"
-  exit 1
-fi
-echo "all package checks passed"
+finish "all package checks passed"

@@ -14,13 +14,8 @@
 # Usage: run.sh SOURCE-DIR
 set -u
 SOURCE=${1:?usage: run.sh source-dir}
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/sorvel-make-XXXXXX") || exit 1
-[ -n "${KEEP:-}" ] || trap 'rm -rf "$WORK"' EXIT
-FAILS=0
-fail() {
-  echo "FAIL: $*"
-  FAILS=$((FAILS + 1))
-}
+. "$(dirname "$0")/../support/harness.sh"
+harness_init make
 
 BIN=$WORK/bin
 mkdir -p "$BIN"
@@ -157,8 +152,4 @@ for f in asan CMakeFiles CMakeCache.txt sorvel; do
 done
 grep -q "keeps .*data" "$WORK/out" || fail "make clean did not say what it kept: $(cat "$WORK/out")"
 
-if [ $FAILS -ne 0 ]; then
-  echo "$FAILS check(s) failed"
-  exit 1
-fi
-echo "all Makefile checks passed"
+finish "all Makefile checks passed"

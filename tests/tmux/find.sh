@@ -35,7 +35,7 @@ SCREENS=$HERE/screens
   printf ' his belly shall flow rivers of living water.\n'
 } | crlf > "$DATA/kjv/JOH.txt"
 
-if start "$DATA" "$SORVEL" && wait_row 1 "Sorvel ♥ KJV ♥ Genesis"; then
+if start_in_tmux "$DATA" "$SORVEL" && wait_row 1 "Sorvel ♥ KJV ♥ Genesis"; then
   $T send-keys -t sorvel F
   if wait_row 25 "Find:"; then
     $T send-keys -t sorvel -l '"living water"'
