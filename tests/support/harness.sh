@@ -12,9 +12,10 @@
 #                          files' checksums (links as links), to compare before and after
 #   reader_test NAME SORVEL MAKE_DATA
 #                          a tmux test of the built reader: skipped without tmux, then
-#                          harness_init NAME, SORVEL made absolute, and the tests' small
+#                          harness_init NAME, SORVEL made absolute, the tests' small
 #                          data set written by MAKE_DATA (sorvel_test_data) into
-#                          DATA=$WORK/data, for the test to add its own files to
+#                          DATA=$WORK/data, for the test to add its own files to, and
+#                          SCREENS the test's folder of expected screens
 #
 # A program in a real terminal, a private tmux server of its own at 80x25:
 #   start_in_tmux DIR COMMAND...
@@ -101,6 +102,7 @@ reader_test() {
   skip_without_tmux
   harness_init "$1"
   SORVEL=$(absolute "$2")
+  SCREENS=$(cd "$(dirname "$0")" && pwd)/screens
   DATA=$WORK/data
   "$3" "$DATA" || { echo "FAIL: $3 wrote no data directory"; exit 1; }
 }

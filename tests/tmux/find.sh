@@ -9,11 +9,9 @@
 # not installed. With KEEP=1 the server and the working directory are left behind.
 set -u
 
-HERE=$(cd "$(dirname "$0")" && pwd)
-. "$HERE/../support/harness.sh"
+. "$(dirname "$0")/../support/harness.sh"
 USAGE="usage: find.sh path-to-sorvel path-to-sorvel_test_data"
 reader_test find "${1:?$USAGE}" "${2:?$USAGE}"
-SCREENS=$HERE/screens
 
 # The small data set (DATA), with Genesis, Jeremiah and John holding real verses.
 {

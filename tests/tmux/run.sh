@@ -10,11 +10,9 @@
 # look.
 set -u
 
-HERE=$(cd "$(dirname "$0")" && pwd)
-. "$HERE/../support/harness.sh"
+. "$(dirname "$0")/../support/harness.sh"
 USAGE="usage: run.sh path-to-sorvel path-to-sorvel_test_data"
 reader_test tmux "${1:?$USAGE}" "${2:?$USAGE}"
-SCREENS=$HERE/screens
 
 # The small data set (DATA), with a Genesis and a Psalms of this test's own:
 # Genesis: chapter 1 of 31 verses and chapter 2 of 29, one line each, marker 31 first.
