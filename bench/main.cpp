@@ -42,5 +42,6 @@ int main(int argc, char** argv) {
   RunIndexBlockJob(paths);
   RunFindJobs(paths);
   RunTextJobs(paths);
+  RunNotesJob(paths);
   return 0;
 }

@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "console/file_services.h"
 #include "console/helpers.h"
+#include "reader/page_view.h"
 #include "reader/title_screen.h"
 #include "shell/globals.h"
 #include "text/book_text.h"
@@ -191,6 +192,15 @@ void OpenOtherDocument(std::string_view path, std::string_view title) {
   DocTitle = std::string(title);
   CurrentBook = 0;
   LoadedDocument.translation = std::string(DefaultTranslation().id);
+}
+
+void OpenHeldDocument(std::string_view name, std::string_view title) {
+  if (!HeldDocumentShown()) LineBeforeSearch = UsersGuideStandsIn() ? 1 : TopLineNumber();
+  OpenOtherDocument(name, title);
+}
+
+bool HeldDocumentShown() {
+  return ListHead != nullptr && HeldText(DocPath) != nullptr;
 }
 
 void StartDocumentStore() {

@@ -27,6 +27,13 @@ void OpenCompiledGuide(int guide);
 // search results), under a title of its own; no book is current, and the id and the
 // guide file stay, so the configuration goes on naming the document read before it.
 void OpenOtherDocument(std::string_view path, std::string_view title);
+// A document made in memory and held under its name (the search results, a verse's
+// notes), opened as OpenOtherDocument opens one. It stands in for the document read
+// before it, whose top line is kept in LineBeforeSearch for the exit to record (unless
+// a held document was shown already, which stood in for that same document).
+void OpenHeldDocument(std::string_view name, std::string_view title);
+// True while such a document is loaded.
+bool HeldDocumentShown();
 // Start-up's store: any document freed, and a new empty head for the first load.
 void StartDocumentStore();
 

@@ -118,11 +118,9 @@ bool ShowSearchResults(std::string_view text) {
   HoldResults(text, count, std::move(verses));
   LastFoundSearch = std::string(text);
   LastFoundRefs = std::move(guide.lines);
-  // Results shown over results still stand for the document read before the first.
-  if (DocPath != kResultsFile) LineBeforeSearch = UsersGuideStandsIn() ? 1 : TopLineNumber();
   std::string title = "Find: ";
   title += text;
-  OpenOtherDocument(kResultsFile, title);
+  OpenHeldDocument(kResultsFile, title);
   PageTop = PageStart = ListHead->next;
   return true;
 }

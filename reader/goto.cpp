@@ -17,6 +17,7 @@
 #include "reader/page_view.h"
 #include "shell/globals.h"
 #include "text/book_text.h"
+#include "text/note_file.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ std::string AskForReference() {
   MoveCursor(field + kFieldWidth + 2, kScreenRows);
   WriteText(kHint);
   SetNormalColours(NormalColor);
-  std::string answer = TopRowReference();
+  std::string answer = OfferedReference();
   const EditEnd end = EditLine(field, kScreenRows, kFieldWidth, answer, InsertMode, LastEditKey);
   return end == EditEnd::kEsc ? std::string() : answer;
 }
@@ -115,6 +116,27 @@ std::string TopRowReference() {
   for (int row = 1; row <= kPageLines && node != nullptr; ++row, node = node->next)
     if (VerseLineReference(node->text, ref)) return DisplayReference(ref);
   return {};
+}
+
+bool LineHoldsReference(std::string_view text) {
+  return !FindNoteReferences(text).empty();
+}
+
+std::string OfferedReference() {
+  if (PageTop != nullptr) {
+    const std::string& text = PageTop->text;
+    for (const NoteReference& r : FindNoteReferences(text)) {
+      const std::string_view written = std::string_view(text).substr(r.begin, r.length);
+      std::vector<ReferenceSpan> spans;
+      if (!ParseReferenceList(written, spans) || spans.size() != 1) continue;
+      // The names are longer than the codes: a long run across books is offered as it is
+      // written, so that it fits the field.
+      std::string offered = DisplaySpan(spans.front());
+      if (offered.size() > static_cast<size_t>(kFieldWidth)) offered = std::string(written);
+      return offered;
+    }
+  }
+  return TopRowReference();
 }
 
 void GoToReference() {

@@ -1,6 +1,7 @@
 // The reading screen: the loaded document 23 lines at a time between a top bar naming
 // it and a bottom bar listing the keys, moved by page, by line and to either end, with
-// the index, the study guides and the export one key away.
+// the index, the study guides and the export one key away; go-to, the word search and a
+// verse's notes as well.
 #include "reader/pager.h"
 
 #include "console/console.h"
@@ -12,6 +13,7 @@
 #include "reader/export.h"
 #include "reader/find_results.h"
 #include "reader/goto.h"
+#include "reader/notes_view.h"
 #include "reader/page_view.h"
 #include "shell/globals.h"
 
@@ -25,7 +27,7 @@ struct Pager {
 // The conditions and actions of the table, defined below it.
 KeyRow<Pager>::Condition NotAtFirstLine, NotAtLastLine;
 KeyRow<Pager>::Action HomeKey, PageUpKey, PageDownKey, EndKey, UpKey, DownKey, ExitKey, EscKey,
-    IndexKey, StudyKey, WriteKey, GoToKey, FindKey;
+    IndexKey, StudyKey, WriteKey, GoToKey, FindKey, NotesKey;
 
 // The pager's keys (letters upper-cased). A key that cannot move the page, and any key
 // not listed, is refused with ErrorBeep.
@@ -46,6 +48,8 @@ constexpr KeyRow<Pager> kPagerKeys[] = {
     // The word search, on two keys that had no meaning here.
     {Plain('F'),            Always<Pager>,   FindKey},
     {Plain('/'),            Always<Pager>,   FindKey},
+    // The notes of the top row's verse, on a key that had no meaning here.
+    {Plain('C'),            Always<Pager>,   NotesKey},
 };
 // clang-format on
 
@@ -159,6 +163,12 @@ void GoToKey(Pager&) {
 // F and / find words; the results, or the same page when nothing is found.
 void FindKey(Pager&) {
   FindWords();
+  Redraw();
+}
+
+// C shows the notes of the top row's verse; the same page when there are none.
+void NotesKey(Pager&) {
+  ShowNotesOfTopRow();
   Redraw();
 }
 

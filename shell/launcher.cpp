@@ -62,7 +62,8 @@ constexpr std::array<std::string_view, 6> kLinkedFiles = {
 constexpr std::string_view kNotesDirectory = "notes";
 
 const char kUsage[] =
-    "Usage: sorvel [--help | --version | REFERENCE... | --find [--count] WORDS...]\n";
+    "Usage: sorvel [--help | --version | REFERENCE... | --find [--count] WORDS... |\n"
+    "               --notes REFERENCE]\n";
 const char kHelp[] =
     "\n"
     "Sorvel is a full-screen reader for the King James Bible in an 80x25 terminal.\n"
@@ -70,9 +71,9 @@ const char kHelp[] =
     "XDG_DATA_HOME is not set, and makes that directory on the first start.\n"
     "\n"
     "In the reader: PgUp/PgDn, Home/End and the arrows move, G goes to a verse,\n"
-    "Esc picks a book, I opens the topical index, S the study guides, W writes\n"
-    "the text to a file or printer, and Alt-X ends. See sorvel(1) for the whole\n"
-    "story.\n"
+    "C shows the verse's notes, Esc picks a book, I opens the topical index, S\n"
+    "the study guides, W writes the text to a file or printer, and Alt-X ends.\n"
+    "See sorvel(1) for the whole story.\n"
     "\n"
     "With references (sorvel John 3:16, sorvel ps 23 jn3:16-18) it prints their\n"
     "verses to standard output, one a line, instead of starting the reader. Lists\n"
@@ -87,7 +88,11 @@ const char kHelp[] =
     "             rules a word out, and \"in REF\" or \"in REF-REF\" at the end\n"
     "             keeps to part of the Bible; exit code 0 when a verse was found,\n"
     "             1 when none was\n"
-    "  --count    with --find, print only the number of verses found\n";
+    "  --count    with --find, print only the number of verses found\n"
+    "  --notes REFERENCE\n"
+    "             print the verse's notes: the commentaries of Matthew Henry,\n"
+    "             Scofield and (in the Psalms) Spurgeon, and its related verses\n"
+    "             from Nave's Topical Bible\n";
 
 const char kLicence[] =
     "Copyright (c) 2026 The Sorvel developers\n"
@@ -340,7 +345,8 @@ int RunReader(const fs::path& program, const fs::path& dir) {
   return kExitFailure;
 }
 
-// Prints the verses that the arguments name, or that a word search (--find) finds.
+// Prints the verses that the arguments name, or that a word search (--find) finds, or
+// a verse's notes (--notes).
 // Printing only reads the book texts, so it reads them from the user's own data
 // directory when there is one, and otherwise from the installed template: a first
 // `sorvel John 3:16` makes no directory.
@@ -364,8 +370,10 @@ int PrintFromData(const fs::path& program, const fs::path& templ, const fs::path
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A word search hands its words to the reader as they are, "-word" ones too.
-  const bool find = argc >= 2 && std::string_view(argv[1]) == "--find";
+  // A word search hands its words to the reader as they are, "-word" ones too, and so
+  // do the notes their reference.
+  const bool find = argc >= 2 && (std::string_view(argv[1]) == "--find" ||
+                                  std::string_view(argv[1]) == "--notes");
   if (argc == 2 && !find) {
     const std::string_view arg = argv[1];
     if (arg == "--help") {

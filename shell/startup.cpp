@@ -39,7 +39,7 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 // that was missing, whose lines are no lines of the document the next start opens, or
 // the results of a word search stand in for the document read before it.
 int LineToRecord() {
-  if (DocPath == kResultsFile) return LineBeforeSearch;
+  if (HeldDocumentShown()) return LineBeforeSearch;
   return UsersGuideStandsIn() ? 1 : TopLineNumber();
 }
 

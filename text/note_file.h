@@ -40,11 +40,12 @@ constexpr int kToTheEnd = 999;
 struct NoteSource {
   const char* directory;  // below notes/ in the data directory
   const char* title;      // the heading of its part of the notes
+  int book = 0;           // the one book it is on (the Psalms), 0 for the whole Bible
 };
 constexpr NoteSource kNoteSources[] = {
     {"mhcc", "Matthew Henry's Concise Commentary"},
     {"scofield", "Scofield Reference Notes (1917)"},
-    {"tdavid", "The Treasury of David (C. H. Spurgeon)"},
+    {"tdavid", "The Treasury of David (C. H. Spurgeon)", 19},
 };
 
 // The DOS name of a commentary's notes on a chapter (0: on the book), from the book's

@@ -1,0 +1,24 @@
+// C in the pager: the notes of a verse (the commentaries, its related verses and the
+// references the notes cite) as a document of their own, made in memory.
+#pragma once
+
+#include <string_view>
+
+#include "text/reference.h"
+#include "text/verse_notes.h"
+
+// The name the notes document is held under; never a file on the disk, and no book,
+// guide or configuration has it.
+inline constexpr std::string_view kNotesFile = "~notes~.txt";
+
+// The C key: the notes of the verse that G would offer (the first reference written on
+// the top row, else the top row's verse), loaded in place of the current document with
+// PageStart on their first line. Without a verse the page stays and the error beep
+// sounds; for a verse that does not exist, or a data directory without notes, a message
+// blinks on row 25 as well. The caller redraws the pager.
+void ShowNotesOfTopRow();
+
+// Makes the verse's notes, loads them in place of the current document and puts
+// PageStart on their first line. Anything but kMade leaves the document as it was, with
+// the reason in `error`.
+NotesMade OpenVerseNotes(const VersePlace& verse, std::string& error);
