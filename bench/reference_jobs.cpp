@@ -170,10 +170,16 @@ void RunNotesJob(const BenchPaths& paths) {
     int book;
     const char* peer;
   } cases[] = {
-      {"18 C on JOH 3:16, key to notes on screen", {43, 3, 16, 0}, "rom 5:8<Enter>", 45,
+      {"18 C on JOH 3:16, key to notes on screen",
+       {43, 3, 16, 0},
+       "rom 5:8<Enter>",
+       45,
        "G-to-ROM-5:8"},
-      {"18 C on PSA 119:105 (the largest notes), key to notes", {19, 119, 105, 0},
-       "isa 55:11<Enter>", 23, "G-to-ISA-55:11"},
+      {"18 C on PSA 119:105 (the largest notes), key to notes",
+       {19, 119, 105, 0},
+       "isa 55:11<Enter>",
+       23,
+       "G-to-ISA-55:11"},
   };
   for (const auto& c : cases) {
     std::vector<double> ours, peer;

@@ -592,8 +592,7 @@ bool ReadPiece(TextFile& f, uint64_t offset, size_t length, std::string& bytes) 
     const ssize_t got = OnDisk(impl.name, [&] {
       ssize_t n;
       do {
-        n = pread(impl.fd, bytes.data() + have, length - have,
-                  static_cast<off_t>(offset + have));
+        n = pread(impl.fd, bytes.data() + have, length - have, static_cast<off_t>(offset + have));
       } while (n < 0 && errno == EINTR);
       return n;
     });

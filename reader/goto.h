@@ -23,9 +23,13 @@ LineNode* FindVerseLine(const BibleRef& ref);
 // results, or a line of a verse's notes that cites one. n and N step between such lines.
 bool LineHoldsReference(std::string_view text);
 
-// What G offers and C opens the notes of: the first reference written on the top row,
-// as people write it ("John 3:16-18"), when the row holds one; otherwise the verse on
-// the top row (TopRowReference). Empty when there is neither.
+// The first reference written on the top row, as people write it ("John 3:16-18"); empty
+// when the row holds none.
+std::string TopRowWrittenReference();
+
+// What G offers: the first reference written on the top row when it holds one;
+// otherwise, in a verse's notes, the verse they are on, and elsewhere the verse on the
+// top row (TopRowReference). Empty when there is none of these.
 std::string OfferedReference();
 
 // The reference of the verse on the top row: the verse whose line it is or continues,

@@ -58,8 +58,11 @@ NotesMade OpenVerseNotes(const VersePlace& verse, std::string& error) {
 void ShowNotesOfTopRow() {
   LineNode* const shown = PageTop;
   PageStart = shown;
+  // A reference written on the top row, else the top row's verse; in the notes a row
+  // without a reference has none (they are the notes of the verse already).
+  std::string offered = TopRowWrittenReference();
+  if (offered.empty() && DocPath != kNotesFile) offered = TopRowReference();
   std::vector<ReferenceSpan> spans;
-  const std::string offered = OfferedReference();
   if (offered.empty() || !ParseReferenceList(offered, spans)) {
     ErrorBeep();
     return;
@@ -68,8 +71,7 @@ void ShowNotesOfTopRow() {
   const NotesMade made = OpenVerseNotes(FirstVerse(spans.front()), error);
   if (made == NotesMade::kMade) return;
   SetWindow(1, 1, kScreenCols, kScreenRows);
-  ShowBlinking(kScreenRows, made == NotesMade::kNoSuchVerse ? kNoSuchVerse : kNoNotes,
-               NormalColor);
+  ShowBlinking(kScreenRows, made == NotesMade::kNoSuchVerse ? kNoSuchVerse : kNoNotes, NormalColor);
   ClearToEndOfLine();
   ErrorBeep();
   Pause(kMessageTime);

@@ -11,8 +11,8 @@
 // guide or configuration has it.
 inline constexpr std::string_view kNotesFile = "~notes~.txt";
 
-// The C key: the notes of the verse that G would offer (the first reference written on
-// the top row, else the top row's verse), loaded in place of the current document with
+// The C key: the notes of the first reference written on the top row, or else (outside
+// the notes themselves) of the top row's verse, loaded in place of the current document with
 // PageStart on their first line. Without a verse the page stays and the error beep
 // sounds; for a verse that does not exist, or a data directory without notes, a message
 // blinks on row 25 as well. The caller redraws the pager.

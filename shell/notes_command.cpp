@@ -44,9 +44,9 @@ int RunNotesCommand(int argc, const char* const* argv, std::FILE* out, std::FILE
   // Several verses named: the notes are of one, and the user is told which.
   const bool one = spans.size() == 1 && span.last == span.first && span.first.verse != 0;
   if (!one)
-    std::fputs(("sorvel: " + notes.title + ", the first verse of " + Cp437ToUtf8(text) + "\n")
-                   .c_str(),
-               err);
+    std::fputs(
+        ("sorvel: " + notes.title + ", the first verse of " + Cp437ToUtf8(text) + "\n").c_str(),
+        err);
   std::string printed = notes.title + "\n\n";
   for (const std::string& line : notes.lines) printed += Cp437ToUtf8(line) + "\n";
   if (std::fwrite(printed.data(), 1, printed.size(), out) != printed.size() ||

@@ -1,9 +1,8 @@
 // The notes of verses in the data directory `make data` built: the known notes of a few
 // verses in their places, and, for the first verse of every chapter, a document whose
 // rows fit the screen and whose every reference the reference reader reads.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>

@@ -56,31 +56,30 @@ class NotesTest : public GuideTest {
 
   void PutNotes() {
     const VerseOrder order(SmallBible());
-    const RelatedVerses related = BuildRelatedVerses(
-        {{"CREATION", {"Gen.1", "Exod.2.10"}},
-         {"DARKNESS", {"Gen.1.2"}},
-         {"LIGHT",
-          {"Gen.1.3", "Gen.1.4", "Gen.1.1", "Gen.1.14-Gen.1.18", "Gen.1.20", "Gen.1.22",
-           "Gen.1.24", "Gen.1.26", "Gen.1.28", "Gen.1.30", "Gen.2.5", "Gen.3.1", "Exod.1.7",
-           "Exod.2.1", "Rev.1.16"}}},
-        order);
+    const RelatedVerses related =
+        BuildRelatedVerses({{"CREATION", {"Gen.1", "Exod.2.10"}},
+                            {"DARKNESS", {"Gen.1.2"}},
+                            {"LIGHT",
+                             {"Gen.1.3", "Gen.1.4", "Gen.1.1", "Gen.1.14-Gen.1.18", "Gen.1.20",
+                              "Gen.1.22", "Gen.1.24", "Gen.1.26", "Gen.1.28", "Gen.1.30", "Gen.2.5",
+                              "Gen.3.1", "Exod.1.7", "Exod.2.1", "Rev.1.16"}}},
+                           order);
     const RelatedFiles files = RelatedFileLines(related, order);
     Put("notes/nave/chapters.txt", DosLines(files.chapters));
     Put("notes/nave/topics.txt", DosLines(files.topics));
     for (const RelatedFiles::Chapter& c : files.chapterFiles)
       if (!c.lines.empty())
         Put("notes/nave/" + ChapterFileName(c.book, c.chapter), DosLines(c.lines));
-    Put("notes/mhcc/GEN001.txt", DosLines({"\x1eGEN 1:1-5", "Verses 1-5", "",
-                                           "The first section, as EXO 2:10 tells.",
-                                           "\x1eGEN 1:6-31", "Verses 6-31", "The rest."}));
+    Put("notes/mhcc/GEN001.txt",
+        DosLines({"\x1eGEN 1:1-5", "Verses 1-5", "", "The first section, as EXO 2:10 tells.",
+                  "\x1eGEN 1:6-31", "Verses 6-31", "The rest."}));
     Put("notes/mhcc/JUD000.txt", DosLines({"\x1eJUD", "The whole letter."}));
     Put("notes/scofield/GEN001.txt",
         DosLines({"\x1eGEN 1", "On the chapter.", "\x1eGEN 1:3", "light", "",
                   "Light, EXO 1:7; REV 1:16; and GEN 1:3.", "", "\x1eGEN 1:5", "On verse 5."}));
-    Put("notes/tdavid/PSA023.txt",
-        DosLines({"\x1ePSA 23\tPsalm 23 OVERVIEW", "The shepherd psalm.",
-                  "\x1ePSA 23:1\tEXPOSITION", "On the first verse.", "\x1ePSA 23:2\tEXPOSITION",
-                  "On the second verse."}));
+    Put("notes/tdavid/PSA023.txt", DosLines({"\x1ePSA 23\tPsalm 23 OVERVIEW", "The shepherd psalm.",
+                                             "\x1ePSA 23:1\tEXPOSITION", "On the first verse.",
+                                             "\x1ePSA 23:2\tEXPOSITION", "On the second verse."}));
   }
 
   // A heading of the notes, a whole row of rules around the title.

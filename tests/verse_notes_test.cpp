@@ -107,7 +107,7 @@ TEST_F(VerseNotesTest, ABookOfOneChapterHasTheNotesOnTheWholeBook) {
   EXPECT_EQ(jude[0], Heading("Matthew Henry's Concise Commentary"));
   EXPECT_EQ(jude[2], "JUD");
   EXPECT_EQ(jude[3], "The whole letter.");
-  EXPECT_EQ(title, "Notes on Jude 5");
+  EXPECT_EQ(title, "Notes on Jude 1:5");
 }
 
 TEST_F(VerseNotesTest, RefusedWithoutNotesOrForAVerseNotInTheBible) {
@@ -126,9 +126,7 @@ TEST_F(VerseNotesTest, ABrokenNotesFileIsSaidInItsPartAndTheRestStands) {
   const std::vector<std::string> lines = Notes(kGen1v3);
   ASSERT_GE(lines.size(), 10u);
   EXPECT_EQ(lines[7], Heading("Scofield Reference Notes (1917): nothing on this verse"));
-  EXPECT_EQ(lines[8],
-            "*** notes\\scofield\\GEN001.txt cannot be read: line 1: text before the first "
-            "note ***");
+  EXPECT_EQ(lines[8], "*** notes\\scofield\\GEN001.txt: line 1: text before the first note ***");
   EXPECT_EQ(lines[10], Heading("Related verses"));
 }
 
@@ -139,7 +137,7 @@ TEST_F(NotesScenario, COpensTheNotesOfTheTopRowsVerseUnderATitleNamingIt) {
   RunToPrompt("<Down><Down>c");
   EXPECT_EQ(Row(1), " Sorvel \x03 KJV \x03 Notes on Genesis 1:3");
   EXPECT_EQ(Row(2), Heading("Matthew Henry's Concise Commentary"));
-  EXPECT_EQ(Row(3), "");
+  EXPECT_EQ(Row(3), "\xFF") << "a blank row, as the loader keeps one";
   EXPECT_EQ(Row(4), "GEN 1:1-5");
   EXPECT_EQ(Row(9), Heading("Scofield Reference Notes (1917)"));
   EXPECT_EQ(Attr(1, 1), 0x30) << "the top bar in its colours";
@@ -156,14 +154,17 @@ TEST_F(NotesScenario, GOffersTheFirstReferenceOnTheTopRowAndGoesThereInAnotherBo
   EXPECT_EQ(Row(2), "EXO 2:10 Text of EXO 2:10.");
 }
 
-TEST_F(NotesScenario, ARowWithoutAReferenceOffersTheVerseAsBefore) {
-  // The heading holds none, and the notes hold no verse lines: nothing is offered.
+TEST_F(NotesScenario, ARowWithoutAReferenceOffersTheVerseOfTheNotesOrTheTopRowsVerse) {
+  // The heading holds none: G offers the verse the notes are on, and goes back to it.
   RunToPrompt("<Down><Down>cg");
-  EXPECT_EQ(Row(25), " Go to reference: " + std::string(32, ' ') + "Enter=Go, Esc=Back");
+  EXPECT_EQ(Row(25), " Go to reference: Genesis 1:3" + std::string(21, ' ') + "Enter=Go, Esc=Back");
+  NextRun();
+  RunToPrompt("<Down><Down>cg<Enter>");
+  EXPECT_EQ(Row(1), " Sorvel \x03 KJV \x03 Genesis");
+  EXPECT_EQ(Row(2), "GEN 1:3 Text of GEN 1:3.");
   NextRun();
   RunToPrompt("<Down><Down>g");
-  EXPECT_EQ(Row(25),
-            " Go to reference: Genesis 1:3" + std::string(21, ' ') + "Enter=Go, Esc=Back");
+  EXPECT_EQ(Row(25), " Go to reference: Genesis 1:3" + std::string(21, ' ') + "Enter=Go, Esc=Back");
 }
 
 TEST_F(NotesScenario, CFromTheNotesOpensTheNotesOfTheReferenceOnTheTopRow) {
@@ -174,15 +175,13 @@ TEST_F(NotesScenario, CFromTheNotesOpensTheNotesOfTheReferenceOnTheTopRow) {
 
 TEST_F(NotesScenario, WithoutAVerseOrWithoutNotesCIsRefusedAndThePageStays) {
   // The notes' first row holds no reference and the notes hold no verse: a beep alone.
-  RunToPrompt("<Down><Down>c");
-  const size_t tones = con->Tones().size();
-  NextRun();
   RunToPrompt("<Down><Down>cc");
-  EXPECT_GT(con->Tones().size(), tones);
+  EXPECT_EQ(con->ErrorBeeps(), 1);
   EXPECT_EQ(Row(1), " Sorvel \x03 KJV \x03 Notes on Genesis 1:3");
   NextRun();
   Remove("notes/nave/chapters.txt");
   RunToPrompt("<Down><Down>c");
+  EXPECT_EQ(con->ErrorBeeps(), 1);
   EXPECT_EQ(Row(1), " Sorvel \x03 KJV \x03 Genesis");
   EXPECT_EQ(Row(2), "GEN 1:3 Text of GEN 1:3.");
 }

@@ -19,6 +19,7 @@ constexpr size_t kRowWidth = 79;
 // file far beyond that is no notes file.
 constexpr size_t kNotesFileLimit = size_t{16} << 20;
 constexpr std::string_view kRefIndent = "  ";
+constexpr std::string_view kTitlePrefix = "Notes on ";
 
 // The whole of a data file; false when there is no such file. A file that is there but
 // cannot be read is the error stop of the file services, as a book file is.
@@ -105,7 +106,7 @@ struct Builder {
       if (!ReadDataFile(name, text, error)) continue;
       std::vector<NoteEntry> notes;
       if (!error.empty() || !ParseNoteFile(text, notes, error)) {
-        trouble = "*** " + name + " cannot be read: " + error + " ***";
+        trouble = "*** " + name + ": " + error + " ***";
         continue;
       }
       for (NoteEntry& note : notes)
@@ -138,20 +139,20 @@ struct Builder {
 
   // Each topic that lists the verse, with its other references nearest first.
   void Topics() {
-    const std::string chapterFile =
-        RelatedFileName(ReferenceBookCode(verse.book), verse.chapter);
+    const std::string chapterFile = RelatedFileName(ReferenceBookCode(verse.book), verse.chapter);
     std::string text, error;
     std::vector<VerseTopic> topics;
     if (ReadDataFile(chapterFile, text, error) &&
         (!error.empty() || !ReadVerseTopics(text, verse.verse, topics, error))) {
-      lines.push_back(RowText("*** " + chapterFile + " cannot be read: " + error + " ***"));
+      lines.push_back(RowText("*** " + chapterFile + ": " + error + " ***"));
       return;
     }
     if (topics.empty()) {
       lines.emplace_back("No topic of Nave's Topical Bible lists this verse.");
       return;
     }
-    lines.emplace_back("From Nave's Topical Bible, each topic that lists the verse, nearest first:");
+    lines.emplace_back(
+        "From Nave's Topical Bible, each topic that lists the verse, nearest first:");
     TextFile file;
     if (TryOpenRead(file, kRelatedTopicsFile) != 0) {
       lines.push_back(RowText(std::string("*** ") + kRelatedTopicsFile + " is missing ***"));
@@ -163,11 +164,10 @@ struct Builder {
       if (!ReadPiece(file, t.offset, t.length, line) ||
           !ParseTopicLine(line, t.number, versification, topic, error)) {
         Blank();
-        lines.push_back(RowText("*** " + std::string(kRelatedTopicsFile) + ": " +
-                                (error.empty() ? "topic " + std::to_string(t.number) +
-                                                     " lies beyond its end"
-                                               : error) +
-                                " ***"));
+        lines.push_back(RowText(
+            "*** " + std::string(kRelatedTopicsFile) + ": " +
+            (error.empty() ? "topic " + std::to_string(t.number) + " lies beyond its end" : error) +
+            " ***"));
         error.clear();
         continue;
       }
@@ -180,9 +180,8 @@ struct Builder {
         lines.push_back(std::string(kRefIndent) + "(no other verse)");
         continue;
       }
-      AddReferenceRows(refs,
-                       nearest.rest > 0 ? "(and " + std::to_string(nearest.rest) + " more)" : "",
-                       lines);
+      AddReferenceRows(
+          refs, nearest.rest > 0 ? "(and " + std::to_string(nearest.rest) + " more)" : "", lines);
     }
     TryClose(file);
   }
@@ -212,6 +211,20 @@ struct Builder {
 
 }  // namespace
 
+std::string NotesTitle(const VersePlace& verse) {
+  return std::string(kTitlePrefix) +
+         DisplayReference(BibleRef{verse.book, verse.chapter, verse.verse, 0});
+}
+
+bool NotesTitleVerse(std::string_view title, VersePlace& verse) {
+  BibleRef ref{};
+  if (title.substr(0, kTitlePrefix.size()) != kTitlePrefix ||
+      !ParseReference(title.substr(kTitlePrefix.size()), ref) || ref.verse == 0)
+    return false;
+  verse = {ref.book, ref.chapter, ref.verse};
+  return true;
+}
+
 std::string NotesHeading(std::string_view title) {
   std::string heading = "\xC4\xC4 " + std::string(title.substr(0, kRowWidth - 4)) + " ";
   heading.append(kRowWidth - heading.size(), '\xC4');
@@ -219,6 +232,7 @@ std::string NotesHeading(std::string_view title) {
 }
 
 NotesMade BuildVerseNotes(const VersePlace& verse, VerseNotes& notes, std::string& error) {
+  error.clear();
   std::string chapters;
   Versification versification;
   if (!ReadDataFile(kRelatedChaptersFile, chapters, error) || !error.empty()) {
@@ -235,7 +249,7 @@ NotesMade BuildVerseNotes(const VersePlace& verse, VerseNotes& notes, std::strin
     return NotesMade::kNoSuchVerse;
   }
   VerseNotes out;
-  out.title = "Notes on " + DisplayReference(BibleRef{verse.book, verse.chapter, verse.verse, 0});
+  out.title = NotesTitle(verse);
   Builder build{verse, versification, out.lines, {}};
   for (const NoteSource& source : kNoteSources) {
     // A commentary on one book (the Treasury of David) has no part elsewhere.

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "text/reference.h"
@@ -30,6 +31,11 @@ enum class NotesMade {
 // verse's chapter has nothing on it; a notes file that cannot be read is said in its
 // part of the document.
 NotesMade BuildVerseNotes(const VersePlace& verse, VerseNotes& notes, std::string& error);
+
+// The notes' title, "Notes on John 3:16", and the verse a title names (false for any
+// other text).
+std::string NotesTitle(const VersePlace& verse);
+bool NotesTitleVerse(std::string_view title, VersePlace& verse);
 
 // The heading of a part of the document: the title between rules of character 196, a
 // whole row wide.
