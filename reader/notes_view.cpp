@@ -15,6 +15,7 @@
 #include "reader/document.h"
 #include "reader/goto.h"
 #include "shell/globals.h"
+#include "text/data_lines.h"
 #include "text/verse_notes.h"
 
 namespace {
@@ -24,13 +25,21 @@ constexpr std::chrono::milliseconds kMessageTime{1500};
 constexpr std::string_view kNoNotes = "*** NO NOTES IN THIS DATA DIRECTORY ***";
 constexpr std::string_view kNoSuchVerse = "*** NO SUCH VERSE ***";
 
+// The notes' rows, then a closing rule and a page of blank rows: G and C read the
+// reference on the top row, and the pager brings a line to the top only when a page's
+// worth of lines follows it, so without them the related verses at the end could never
+// be followed.
 std::string DocumentText(const VerseNotes& notes) {
   std::string text;
-  for (const std::string& line : notes.lines) {
+  const auto add = [&text](const std::string& line) {
     text += ' ';
     text += line.empty() ? std::string("\xFF") : line;
     text += "\r\n";
-  }
+  };
+  for (const std::string& line : notes.lines) add(line);
+  add("");
+  add(NotesHeading("End of " + notes.title));
+  for (int row = 1; row < kPageLines; ++row) add("");
   return text;
 }
 
@@ -43,6 +52,15 @@ VersePlace FirstVerse(const ReferenceSpan& span) {
   return place;
 }
 
+// The reason blinks on the bottom row a moment, with the error beep, over the page.
+void TellRefusal(NotesMade made) {
+  SetWindow(1, 1, kScreenCols, kScreenRows);
+  ShowBlinking(kScreenRows, made == NotesMade::kNoSuchVerse ? kNoSuchVerse : kNoNotes, NormalColor);
+  ClearToEndOfLine();
+  ErrorBeep();
+  Pause(kMessageTime);
+}
+
 }  // namespace
 
 NotesMade OpenVerseNotes(const VersePlace& verse, std::string& error) {
@@ -50,9 +68,20 @@ NotesMade OpenVerseNotes(const VersePlace& verse, std::string& error) {
   const NotesMade made = BuildVerseNotes(verse, notes, error);
   if (made != NotesMade::kMade) return made;
   HoldText(kNotesFile, DocumentText(notes));
-  OpenHeldDocument(kNotesFile, notes.title);
+  OpenHeldDocument(kNotesFile, notes.title, std::string(kNotesKind) + " " + VersePlaceText(verse));
   PageTop = PageStart = ListHead->next;
   return made;
+}
+
+bool OpenNotesAgain(std::string_view verse) {
+  BibleRef ref{};
+  std::string error;
+  NotesMade made = NotesMade::kNoSuchVerse;
+  if (ParseReference(verse, ref) && ref.verse != 0)
+    made = OpenVerseNotes({ref.book, ref.chapter, ref.verse}, error);
+  if (made == NotesMade::kMade) return true;
+  TellRefusal(made);
+  return false;
 }
 
 void ShowNotesOfTopRow() {
@@ -69,10 +98,5 @@ void ShowNotesOfTopRow() {
   }
   std::string error;
   const NotesMade made = OpenVerseNotes(FirstVerse(spans.front()), error);
-  if (made == NotesMade::kMade) return;
-  SetWindow(1, 1, kScreenCols, kScreenRows);
-  ShowBlinking(kScreenRows, made == NotesMade::kNoSuchVerse ? kNoSuchVerse : kNoNotes, NormalColor);
-  ClearToEndOfLine();
-  ErrorBeep();
-  Pause(kMessageTime);
+  if (made != NotesMade::kMade) TellRefusal(made);
 }

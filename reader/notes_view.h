@@ -18,6 +18,14 @@ inline constexpr std::string_view kNotesFile = "~notes~.txt";
 // blinks on row 25 as well. The caller redraws the pager.
 void ShowNotesOfTopRow();
 
+// The kind of the notes' id in the history: "NOTES JOH 3:16".
+inline constexpr std::string_view kNotesKind = "NOTES";
+
+// The history's way back to the notes: the notes of the verse an id names after its kind
+// ("JOH 3:16") made and opened again. False, having said why on row 25, when they
+// cannot be (the notes gone from the data directory meanwhile).
+bool OpenNotesAgain(std::string_view verse);
+
 // Makes the verse's notes, loads them in place of the current document and puts
 // PageStart on their first line. Anything but kMade leaves the document as it was, with
 // the reason in `error`.

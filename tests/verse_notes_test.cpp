@@ -13,6 +13,7 @@
 
 #include "notes_fixture.h"
 #include "reader/goto.h"
+#include "reader/history.h"
 #include "shell/globals.h"
 
 namespace {
@@ -152,6 +153,43 @@ TEST_F(NotesScenario, GOffersTheFirstReferenceOnTheTopRowAndGoesThereInAnotherBo
   RunToPrompt("<Down><Down>c<Down><Down><Down><Down><Down>g<Enter>");
   EXPECT_EQ(Row(1), " Sorvel \x03 KJV \x03 Exodus");
   EXPECT_EQ(Row(2), "EXO 2:10 Text of EXO 2:10.");
+}
+
+TEST_F(NotesScenario, GToARelatedVerseThenBackToTheNotesThenBackToTheVerse) {
+  // Down to the related verses of Light (row 27 of the notes): GEN 1:4 is offered first.
+  const std::string toLight = "<Down><Down>c" + std::string() +
+                              "<Down><Down><Down><Down><Down><Down><Down><Down><Down><Down>"
+                              "<Down><Down><Down><Down><Down><Down><Down><Down><Down><Down>"
+                              "<Down><Down><Down><Down>";
+  RunToPrompt(toLight + "g<Enter>");
+  EXPECT_EQ(Row(1), " Sorvel \x03 KJV \x03 Genesis");
+  EXPECT_EQ(Row(2), "GEN 1:4 Text of GEN 1:4.");
+  NextRun();
+  RunToPrompt(toLight + "g<Enter>b");
+  EXPECT_EQ(Row(1), " Sorvel \x03 KJV \x03 Notes on Genesis 1:3");
+  EXPECT_EQ(Row(2), "  GEN 1:4; GEN 1:1; GEN 1:14-18; GEN 1:20; GEN 1:22; GEN 1:24; GEN 1:26;")
+      << "back on the row that was on top";
+  NextRun();
+  RunToPrompt(toLight + "g<Enter>bb");
+  EXPECT_EQ(Row(1), " Sorvel \x03 KJV \x03 Genesis");
+  EXPECT_EQ(Row(2), "GEN 1:3 Text of GEN 1:3.");
+  NextRun();
+  // And forward again, to the notes made afresh from their id.
+  RunToPrompt(toLight + "g<Enter>bb<Alt-Right>");
+  EXPECT_EQ(Row(1), " Sorvel \x03 KJV \x03 Notes on Genesis 1:3");
+  EXPECT_EQ(Row(2), "  GEN 1:4; GEN 1:1; GEN 1:14-18; GEN 1:20; GEN 1:22; GEN 1:24; GEN 1:26;");
+  EXPECT_EQ(con->ErrorBeeps(), 0);
+}
+
+TEST_F(NotesScenario, BackToNotesThatAreGoneSaysSoAndStays) {
+  // The notes went from the directory between C and the way back: B cannot make them.
+  RunToPrompt("<Down><Down>c<Down><Down><Down><Down><Down>g<Enter>");
+  Remove("notes/nave/chapters.txt");
+  EXPECT_FALSE(GoBack());
+  EXPECT_EQ(con->ErrorBeeps(), 1);
+  EXPECT_EQ(DocTitle, "Exodus");
+  ASSERT_NE(PageStart, nullptr);
+  EXPECT_EQ(PageStart->text, "EXO 2:10 Text of EXO 2:10.");
 }
 
 TEST_F(NotesScenario, ARowWithoutAReferenceOffersTheVerseOfTheNotesOrTheTopRowsVerse) {
