@@ -85,10 +85,12 @@ const char kHelp[] =
     "  --version  show the version and exit\n"
     "  --find WORDS...\n"
     "             print the verses that hold all the words, one a line; a word*\n"
-    "             matches the words it begins, \"a phrase\" a run of words, -word\n"
-    "             rules a word out, and \"in REF\" or \"in REF-REF\" at the end\n"
-    "             keeps to part of the Bible; exit code 0 when a verse was found,\n"
-    "             1 when none was\n"
+    "             matches the words it begins, \"a phrase\" (or one argument with\n"
+    "             a blank) a run of words, -word rules a word out, a | b (or\n"
+    "             a OR b) takes either, =LORD that case only, God's the\n"
+    "             possessive only, and \"in REF\" at the end (in 1jn, in rom-jude,\n"
+    "             in gen 1, exo 20) keeps to part of the Bible; exit code 0 when\n"
+    "             a verse was found, 1 when none was\n"
     "  --count    with --find, print only the number of verses found\n"
     "  --notes REFERENCE\n"
     "             print the verse's notes: the commentaries of Matthew Henry,\n"
@@ -98,7 +100,8 @@ const char kHelp[] =
 const char kLicence[] =
     "Copyright (c) 2026 The Sorvel developers\n"
     "MIT License: free to use, copy, change and share; no warranty (see LICENSE).\n"
-    "The KJV text and Nave's Topical Bible are in the public domain.\n";
+    "The KJV text, Nave's Topical Bible and the commentaries of the notes are in the\n"
+    "public domain.\n";
 
 // Says what went wrong on standard error, prefixed with the command's name.
 void Complain(const std::string& what) {
