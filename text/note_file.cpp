@@ -1,7 +1,11 @@
 // Reading the commentaries' chapter files and the references on their lines.
 #include "text/note_file.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -12,13 +16,27 @@ bool IsAlnum(char c) {
   return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// The book whose code in the book list stands at s[pos], 0 when none does.
+uint32_t CodeKey(std::string_view code) {
+  return static_cast<uint32_t>(static_cast<uint8_t>(code[0])) << 16 |
+         static_cast<uint32_t>(static_cast<uint8_t>(code[1])) << 8 |
+         static_cast<uint32_t>(static_cast<uint8_t>(code[2]));
+}
+
+// The book whose code in the book list stands at s[pos], 0 when none does. The reference
+// finder asks at the start of every word of a note, so the 66 codes are looked up in a
+// table sorted once, not compared one by one.
 int CodeAt(std::string_view s, size_t pos) {
   if (pos + 3 > s.size()) return 0;
-  const std::string_view code = s.substr(pos, 3);
-  for (int book = 1; book <= 66; ++book)
-    if (ReferenceBookCode(book) == code) return book;
-  return 0;
+  static const std::vector<std::pair<uint32_t, int>> codes = [] {
+    std::vector<std::pair<uint32_t, int>> table;
+    for (int book = 1; book <= 66; ++book)
+      table.emplace_back(CodeKey(ReferenceBookCode(book)), book);
+    std::sort(table.begin(), table.end());
+    return table;
+  }();
+  const uint32_t key = CodeKey(s.substr(pos, 3));
+  const auto found = std::lower_bound(codes.begin(), codes.end(), std::make_pair(key, 0));
+  return found != codes.end() && found->first == key ? found->second : 0;
 }
 
 // A number of one to three digits at s[pos], moving pos past it; 0 when none.
@@ -32,7 +50,7 @@ int NumberAt(std::string_view s, size_t& pos) {
 }
 
 // The longest beginning of s that is a run of verses in the book files' form, read into
-// run; 0 when there is none. withBook allows the code alone.
+// run; 0 when there is none. codeAlone allows the code alone.
 size_t ReadRunAt(std::string_view s, VerseRun& run, bool codeAlone) {
   const int book = CodeAt(s, 0);
   if (book == 0) return 0;
@@ -145,8 +163,8 @@ std::vector<NoteReference> FindNoteReferences(std::string_view line) {
     VerseRun run;
     const size_t length = ReadRunAt(line.substr(pos), run, false);
     const size_t after = pos + length;
-    // A reference stands alone: no letter or digit follows it, nor more numbers that it
-    // could not take ("GEN 1:3000", "GEN 1:5-3").
+    // A reference stands alone: no letter or digit follows it, nor more numbers
+    // that it could not take ("GEN 1:3000", "GEN 1:5-3").
     const bool alone = after == line.size() ||
                        (!IsAlnum(line[after]) &&
                         !((line[after] == ':' || line[after] == '-' || line[after] == '.') &&

@@ -180,13 +180,16 @@ NearestRefs NearestReferences(const std::vector<VerseRun>& refs, const VersePlac
     const int distance = last < at ? at - last : first - at;
     candidates.push_back({distance, first, last, s});
   }
-  std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-    if (a.distance != b.distance) return a.distance < b.distance;
-    if (a.first != b.first) return a.first < b.first;
-    return a.last < b.last;
-  });
+  // Only the nearest are shown: a topic of thousands of references is put in order no
+  // further than they go.
   NearestRefs out;
   const size_t shown = std::min(candidates.size(), static_cast<size_t>(std::max(limit, 0)));
+  std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(shown),
+                    candidates.end(), [](const Candidate& a, const Candidate& b) {
+                      if (a.distance != b.distance) return a.distance < b.distance;
+                      if (a.first != b.first) return a.first < b.first;
+                      return a.last < b.last;
+                    });
   for (size_t i = 0; i < shown; ++i) out.refs.push_back(candidates[i].span);
   out.rest = static_cast<int>(candidates.size() - shown);
   return out;
