@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
   RunIndexBlockJob(paths);
   RunFindJobs(paths);
   RunTextJobs(paths);
+  RunWordStudyJobs(paths);
   RunNotesJob(paths);
   return 0;
 }

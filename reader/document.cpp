@@ -10,7 +10,6 @@
 #include "console/console.h"
 #include "console/file_services.h"
 #include "console/helpers.h"
-#include "reader/page_view.h"
 #include "reader/title_screen.h"
 #include "shell/globals.h"
 #include "text/book_text.h"
@@ -206,15 +205,6 @@ void OpenUsersGuide() {
   LoadedDocument.translation = std::string(DefaultTranslation().id);
   ShowLoadingMessage();
   ReadDocumentFile(DocPath);
-}
-
-void OpenHeldDocument(std::string_view name, std::string_view title, std::string_view otherId) {
-  if (!HeldDocumentShown()) LineBeforeSearch = UsersGuideStandsIn() ? 1 : TopLineNumber();
-  OpenOtherDocument(name, title, otherId);
-}
-
-bool HeldDocumentShown() {
-  return ListHead != nullptr && HeldText(DocPath) != nullptr;
 }
 
 void StartDocumentStore() {

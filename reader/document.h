@@ -33,13 +33,6 @@ void OpenOtherDocument(std::string_view path, std::string_view title,
 // The users' guide, loaded as any document is (behind the loading message), in place of
 // the document shown; the configuration goes on naming the document read before it.
 void OpenUsersGuide();
-// A document made in memory and held under its name (the search results, a verse's
-// notes), opened as OpenOtherDocument opens one. It stands in for the document read
-// before it, whose top line is kept in LineBeforeSearch for the exit to record (unless
-// a held document was shown already, which stood in for that same document).
-void OpenHeldDocument(std::string_view name, std::string_view title, std::string_view otherId);
-// True while such a document is loaded.
-bool HeldDocumentShown();
 // Start-up's store: any document freed, and a new empty head for the first load.
 void StartDocumentStore();
 

@@ -14,6 +14,7 @@
 #include "console/helpers.h"
 #include "console/line_editor.h"
 #include "reader/document.h"
+#include "reader/held_documents.h"
 #include "reader/page_view.h"
 #include "shell/globals.h"
 #include "text/book_text.h"

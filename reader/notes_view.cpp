@@ -13,6 +13,7 @@
 #include "console/file_services.h"
 #include "console/helpers.h"
 #include "reader/document.h"
+#include "reader/find_results.h"
 #include "reader/goto.h"
 #include "shell/globals.h"
 #include "text/data_lines.h"
@@ -68,7 +69,9 @@ NotesMade OpenVerseNotes(const VersePlace& verse, std::string& error) {
   const NotesMade made = BuildVerseNotes(verse, notes, error);
   if (made != NotesMade::kMade) return made;
   HoldText(kNotesFile, DocumentText(notes));
-  OpenHeldDocument(kNotesFile, notes.title, std::string(kNotesKind) + " " + VersePlaceText(verse));
+  // Notes shown over a held document still stand for the document read before it.
+  RememberLineBefore();
+  OpenOtherDocument(kNotesFile, notes.title, std::string(kNotesKind) + " " + VersePlaceText(verse));
   PageTop = PageStart = ListHead->next;
   return made;
 }

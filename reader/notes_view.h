@@ -4,12 +4,11 @@
 
 #include <string_view>
 
+#include "reader/held_documents.h"
 #include "text/reference.h"
 #include "text/verse_notes.h"
 
-// The name the notes document is held under; never a file on the disk, and no book,
-// guide or configuration has it.
-inline constexpr std::string_view kNotesFile = "~notes~.txt";
+// The notes document is held in memory under kNotesFile (reader/held_documents.h).
 
 // The C key: the notes of the first reference written on the top row, or else (outside
 // the notes themselves) of the top row's verse, loaded in place of the current document with

@@ -64,7 +64,7 @@ constexpr std::string_view kNotesDirectory = "notes";
 
 const char kUsage[] =
     "Usage: sorvel [--help | --version | REFERENCE... | --find [--count] WORDS... |\n"
-    "               --notes REFERENCE]\n";
+    "              --strongs NUMBER... | --notes REFERENCE]\n";
 const char kHelp[] =
     "\n"
     "Sorvel is a full-screen reader for the King James Bible in an 80x25 terminal.\n"
@@ -92,6 +92,9 @@ const char kHelp[] =
     "             in gen 1, exo 20) keeps to part of the Bible; exit code 0 when\n"
     "             a verse was found, 1 when none was\n"
     "  --count    with --find, print only the number of verses found\n"
+    "  --strongs NUMBER...\n"
+    "             print the lexicon entry of each Strong's number (G25, H7225);\n"
+    "             --find G25 lists the verses whose words carry it\n"
     "  --notes REFERENCE\n"
     "             print the verse's notes: the commentaries of Matthew Henry,\n"
     "             Scofield and (in the Psalms) Spurgeon, and its related verses\n"
@@ -350,7 +353,7 @@ int RunReader(const fs::path& program, const fs::path& dir) {
 }
 
 // Prints the verses that the arguments name, or that a word search (--find) finds, or
-// a verse's notes (--notes).
+// lexicon entries (--strongs), or a verse's notes (--notes).
 // Printing only reads the book texts, so it reads them from the user's own data
 // directory when there is one, and otherwise from the installed template: a first
 // `sorvel John 3:16` makes no directory.
@@ -375,8 +378,9 @@ int PrintFromData(const fs::path& program, const fs::path& templ, const fs::path
 
 int main(int argc, char** argv) {
   // A word search hands its words to the reader as they are, "-word" ones too, and so
-  // do the notes their reference.
+  // does a lexicon look-up its numbers, and the notes their reference.
   const bool find = argc >= 2 && (std::string_view(argv[1]) == "--find" ||
+                                  std::string_view(argv[1]) == "--strongs" ||
                                   std::string_view(argv[1]) == "--notes");
   if (argc == 2 && !find) {
     const std::string_view arg = argv[1];

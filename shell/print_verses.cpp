@@ -24,7 +24,8 @@
 namespace {
 
 const char kUsage[] =
-    "Usage: sorvel [REFERENCE... | --find [--count] WORDS... | --notes REFERENCE]\n"
+    "Usage: sorvel [REFERENCE... | --find [--count] WORDS... | --strongs NUMBER... |\n"
+    "               --notes REFERENCE]\n"
     "  (for example: sorvel John 3:16 ps23, sorvel --find living water, or\n"
     "  sorvel --notes John 3:16)\n";
 
