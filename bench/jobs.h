@@ -16,7 +16,7 @@ void RunIndexJob(const BenchPaths& paths);
 // loading Revelation, in-process; `sorvel jn3:16` into a pipe against `bible -f jn3:16`.
 void RunReferenceJobs(const BenchPaths& paths);
 
-// 18: C on a verse to its notes on screen against G from it to a verse of another book,
+// 20: C on a verse to its notes on screen against G from it to a verse of another book,
 // in-process.
 void RunNotesJob(const BenchPaths& paths);
 

@@ -4,7 +4,7 @@
 // page drawn, in the same run: both build the same document, so the figure is what
 // finding the verse costs beside the load. 8 is `sorvel jn3:16` with its output in a
 // pipe, against `bible -f jn3:16`, each a process from fork to exit with the pipe read to
-// its end. 18 is C on a verse, from the key to the notes drawn, against G from the same
+// its end. 20 is C on a verse, from the key to the notes drawn, against G from the same
 // verse to a verse of another book, from the Enter to the page drawn.
 #include <sys/wait.h>
 #include <unistd.h>
@@ -170,12 +170,12 @@ void RunNotesJob(const BenchPaths& paths) {
     int book;
     const char* peer;
   } cases[] = {
-      {"18 C on JOH 3:16, key to notes on screen",
+      {"20 C on JOH 3:16, key to notes on screen",
        {43, 3, 16, 0},
        "rom 5:8<Enter>",
        45,
        "G-to-ROM-5:8"},
-      {"18 C on PSA 119:105 (the largest notes), key to notes",
+      {"20 C on PSA 119:105 (the largest notes), key to notes",
        {19, 119, 105, 0},
        "isa 55:11<Enter>",
        23,
