@@ -16,6 +16,10 @@ void RunIndexJob(const BenchPaths& paths);
 // loading Revelation, in-process; `sorvel jn3:16` into a pipe against `bible -f jn3:16`.
 void RunReferenceJobs(const BenchPaths& paths);
 
+// 20: C on a verse to its notes on screen against G from it to a verse of another book,
+// in-process.
+void RunNotesJob(const BenchPaths& paths);
+
 // 9: an index block of a million same-book entries over Psalms, in-process, against
 // reading the index file once.
 void RunIndexBlockJob(const BenchPaths& paths);
@@ -34,7 +38,7 @@ void ReportPeakMemory(const PeakMemory& m);
 // `sorvel --find love --count` against `grep -c`.
 void RunFindJobs(const BenchPaths& paths);
 
-// 13 to 17 and 21: the command line over the text layer against Debian's `bible` and GNU
+// 13 to 17 and 22: the command line over the text layer against Debian's `bible` and GNU
 // grep: 66 references, a chapter, a count and a listing of a common word, the memory of
 // a count, and a count in the World English Bible.
 void RunTextJobs(const BenchPaths& paths);
@@ -43,8 +47,8 @@ void RunTextJobs(const BenchPaths& paths);
 // Right, Right, Enter to the lexicon entry on screen against G to a verse, in-process.
 void RunWordStudyJobs(const BenchPaths& paths);
 
-// 20: P in the pager, the parallel view's first page, in-process, against the single
-// view's first page of the same book. (21, the word search in another translation, is
+// 21: P in the pager, the parallel view's first page, in-process, against the single
+// view's first page of the same book. (22, the word search in another translation, is
 // one of the text jobs.)
 void RunTranslationJobs(const BenchPaths& paths);
 

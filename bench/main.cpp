@@ -44,5 +44,6 @@ int main(int argc, char** argv) {
   RunTextJobs(paths);
   RunTranslationJobs(paths);
   RunWordStudyJobs(paths);
+  RunNotesJob(paths);
   return 0;
 }

@@ -12,7 +12,7 @@
 // 17 the peak resident memory of `sorvel --find the --count` against that of `sorvel
 //    --find shibboleth --count` (a word of 2 verses): a count does not grow with the
 //    verses it counts.
-// 21 `sorvel --bible WEB --find love --count` against `grep -c -w -i love` over the
+// 22 `sorvel --bible WEB --find love --count` against `grep -c -w -i love` over the
 //    World English Bible's book files: another translation's word index.
 #include <sys/ptrace.h>
 #include <sys/wait.h>
@@ -160,7 +160,7 @@ void RunTextJobs(const BenchPaths& paths) {
 
   std::vector<std::string> grepWeb = {"grep", "-c", "-w", "-i", "love"};
   for (const std::string& file : BookFiles(dir, "web")) grepWeb.push_back(file);
-  TimeSideBySide("21 --bible WEB --find love --count",
+  TimeSideBySide("22 --bible WEB --find love --count",
                  {paths.sorvel, "--bible", "WEB", "--find", "love", "--count"},
                  "grep -c -w -i love web/*", grepWeb, 1.0, ourOut, peerOut);
   const std::string loved = ReadOutput(ourOut);

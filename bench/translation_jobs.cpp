@@ -1,4 +1,4 @@
-// Job 20: the parallel view's first page. In-process on the real data set, Psalms (the
+// Job 21: the parallel view's first page. In-process on the real data set, Psalms (the
 // longest book) as the pager shows it: the single view's first page, from the load to
 // the page drawn, against P on that page, from the key to the parallel view's page
 // drawn, in the same run. P keeps the loaded KJV lines and reads one book more, the
@@ -83,7 +83,7 @@ void RunTranslationJobs(const BenchPaths& paths) {
     parallel.push_back(OpenParallel());
   }
   FreeDocument();
-  Report("20 P on Psalms 1:1, key to the parallel page", Median(parallel),
+  Report("21 P on Psalms 1:1, key to the parallel page", Median(parallel),
          "single view's first page", Median(single), "ms", 1.5);
   RemoveWorkDir(dir);
 }

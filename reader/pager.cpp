@@ -1,8 +1,8 @@
 // The reading screen: the loaded document 23 lines at a time between a top bar naming
 // it and a bottom bar listing the keys, moved by page, by line and to either end, with
-// the index, the study guides and the export one key away; and the word study: the
-// pick of a word for its lexicon entry, and the colours of the added words and of the
-// words of Christ.
+// the index, the study guides and the export one key away; go-to, the word search and a
+// verse's notes as well; and the word study: the pick of a word for its lexicon entry,
+// and the colours of the added words and of the words of Christ.
 #include "reader/pager.h"
 
 #include <chrono>
@@ -19,6 +19,7 @@
 #include "reader/goto.h"
 #include "reader/history.h"
 #include "reader/lexicon_entry.h"
+#include "reader/notes_view.h"
 #include "reader/page_view.h"
 #include "reader/translation_view.h"
 #include "reader/word_pick.h"
@@ -35,7 +36,7 @@ struct Pager {
 KeyRow<Pager>::Condition NotAtFirstLine, NotAtLastLine, HasPlaceBack, HasPlaceForward;
 KeyRow<Pager>::Action HomeKey, PageUpKey, PageDownKey, EndKey, UpKey, DownKey, ExitKey, EscKey,
     IndexKey, StudyKey, WriteKey, GoToKey, FindKey, BackKey, ForwardKey, PickKey, AddedKey,
-    ChristKey, TranslationKey, ParallelKey;
+    ChristKey, TranslationKey, ParallelKey, NotesKey;
 
 // The pager's keys (letters upper-cased). A key that cannot move the page, and any key
 // not listed, is refused with ErrorBeep.
@@ -65,8 +66,10 @@ constexpr KeyRow<Pager> kPagerKeys[] = {
     {Plain('A'),                Always<Pager>,   AddedKey},
     {Plain('R'),                Always<Pager>,   ChristKey},
     // The other translations: the next one, and two side by side.
-    {Plain('T'),            Always<Pager>,   TranslationKey},
-    {Plain('P'),            Always<Pager>,   ParallelKey},
+    {Plain('T'),                Always<Pager>,   TranslationKey},
+    {Plain('P'),                Always<Pager>,   ParallelKey},
+    // The notes of the top row's verse, on a key that had no meaning here.
+    {Plain('C'),                Always<Pager>,   NotesKey},
 };
 // clang-format on
 
@@ -269,6 +272,15 @@ void TranslationKey(Pager&) {
 void ParallelKey(Pager&) {
   if (!ToggleParallelView()) return ErrorBeep();
   Redraw();
+}
+
+// C shows the notes of the top row's verse, and B comes back; the same page when there
+// are none.
+void NotesKey(Pager&) {
+  const ReadingPlace from = ShownPlace();
+  ShowNotesOfTopRow();
+  Redraw();
+  RecordJump(from);
 }
 
 // The first page of a run opens where the last run left the reader (LastLineRead), when

@@ -1,7 +1,8 @@
 // Program entry: Sorvel works in the current directory. Without arguments it is the
 // full-screen reader; with references as arguments it prints their verses, and with
-// `--find WORDS...` the verses found, instead, and never opens the terminal; `--bible`
-// and `--parallel` before them say which translations.
+// `--find WORDS...` the verses found, and with `--notes REFERENCE` a verse's notes,
+// instead, and never opens the terminal; `--bible` and `--parallel` before them say which
+// translations.
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "console/terminal.h"
 #include "shell/bible_options.h"
 #include "shell/find_command.h"
+#include "shell/notes_command.h"
 #include "shell/print_verses.h"
 #include "shell/startup.h"
 #include "shell/strongs_command.h"
@@ -33,10 +35,13 @@ int main(int argc, char** argv) {
     for (size_t i = 1; i < args.size(); ++i) words.push_back(args[i].c_str());
     return RunFindCommand(static_cast<int>(words.size()), words.data(), stdout, stderr, choice);
   }
-  if (!args.empty() && args[0] == "--strongs") {
-    std::vector<const char*> numbers;
-    for (size_t i = 1; i < args.size(); ++i) numbers.push_back(args[i].c_str());
-    return RunStrongsCommand(static_cast<int>(numbers.size()), numbers.data(), stdout, stderr);
+  // The lexicon and the notes are the same whatever the translation.
+  if (!args.empty() && (args[0] == "--strongs" || args[0] == "--notes")) {
+    std::vector<const char*> rest;
+    for (size_t i = 1; i < args.size(); ++i) rest.push_back(args[i].c_str());
+    const int count = static_cast<int>(rest.size());
+    return args[0] == "--strongs" ? RunStrongsCommand(count, rest.data(), stdout, stderr)
+                                  : RunNotesCommand(count, rest.data(), stdout, stderr);
   }
   // Options alone print nothing: PrintVerses tells how the command is used.
   if (argc > 1) return PrintVerses(args, stdout, stderr, choice);

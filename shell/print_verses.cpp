@@ -27,7 +27,9 @@ namespace {
 const char kUsage[] =
     "Usage: sorvel [--bible NAME] [--parallel NAME] [REFERENCE... | --find [--count] WORDS...]\n"
     "       sorvel --strongs NUMBER...\n"
-    "  (for example: sorvel John 3:16 ps23, or sorvel --find living water)\n";
+    "       sorvel --notes REFERENCE\n"
+    "  (for example: sorvel John 3:16 ps23, sorvel --find living water, or\n"
+    "  sorvel --notes John 3:16)\n";
 
 // No reference is written in more arguments than this, however the shell splits it
 // ("1" "Cor" "13" ":" "4" "-" "7" is seven), so the grouping looks no further ahead.

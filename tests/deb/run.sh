@@ -30,6 +30,7 @@ for books in kjv web rv1909; do
 done
 [ -f "$ROOT/usr/share/sorvel/web/verses.map" ] && [ -f "$ROOT/usr/share/sorvel/rv1909/sorvel.wdx" ] ||
   fail "the template lacks the translations' verse maps or word indexes"
+[ -f "$ROOT/usr/share/sorvel/notes/nave/topics.txt" ] || fail "the template holds no related verses"
 writable=$(find "$ROOT/usr/share/sorvel" -type f -perm /022)
 [ -z "$writable" ] || fail "template files writable by others than their owner: $writable"
 for f in "$BIN" "$READER"; do
