@@ -180,6 +180,7 @@ int FileOperations() {
 }
 
 void ResetFileServices() {
+  DropHeldTexts();
   operations = 0;
   faultAt = 0;
   faultCode = 0;

@@ -28,3 +28,8 @@ int SyncDirectoryOf(const std::string& path);
 // slot go again.
 int RememberScratch(const std::string& path);
 void ForgetScratch(int slot);
+
+// Lets the text held under name go (HoldText), when there is one.
+void DropHeldText(std::string_view name);
+// Lets every held text go.
+void DropHeldTexts();

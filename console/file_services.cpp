@@ -49,7 +49,42 @@ constexpr int kNotRegularFile = -1;
 
 enum class Direction { kRead, kWrite };
 
+// The texts held in memory under names of their own (few: the results of a search).
+struct HeldFile {
+  std::string name;
+  std::string text;
+};
+std::vector<HeldFile> heldFiles;
+
+HeldFile* FindHeld(std::string_view name) {
+  for (HeldFile& held : heldFiles)
+    if (SameNameIgnoringCase(held.name, name)) return &held;
+  return nullptr;
+}
+
 }  // namespace
+
+void HoldText(std::string_view name, std::string text) {
+  if (HeldFile* held = FindHeld(name)) {
+    held->text = std::move(text);
+    return;
+  }
+  heldFiles.push_back({std::string(name), std::move(text)});
+}
+
+const std::string* HeldText(std::string_view name) {
+  const HeldFile* held = FindHeld(name);
+  return held != nullptr ? &held->text : nullptr;
+}
+
+void DropHeldText(std::string_view name) {
+  std::erase_if(heldFiles,
+                [name](const HeldFile& held) { return SameNameIgnoringCase(held.name, name); });
+}
+
+void DropHeldTexts() {
+  heldFiles.clear();
+}
 
 struct TextFileImpl {
   std::string name;  // the DOS name as given, for messages
@@ -61,6 +96,10 @@ struct TextFileImpl {
   size_t pos = 0;         // next unread character in buffer
   bool drained = false;   // read(2) has reported the end
   bool sawCtrlZ = false;  // a Ctrl-Z ended the file
+  // The first failure of writing to the file (0: none). It sticks: what follows a lost
+  // block is never written after it, and closing reports it instead of putting a file
+  // with a hole in it, or cut short, in its target's place.
+  int writeError = 0;
   // A whole-file target: the scratch file written, the file it is to replace, and its
   // slot among the scratch files a signal ending erases.
   std::string scratchPath;
@@ -171,6 +210,16 @@ int OpenAs(TextFile& f, std::string_view name, Mode mode, int& err) {
   err = 0;
   CloseFile(f);
   if (const int injected = CountFileOperation()) return injected;
+  if (mode == Mode::kRead) {
+    if (const HeldFile* held = FindHeld(name)) {
+      auto impl = std::make_unique<TextFileImpl>();
+      impl->name = std::string(name);
+      impl->buffer = held->text;
+      impl->drained = true;
+      f.impl = std::move(impl);
+      return 0;
+    }
+  }
   const ResolvedName r = ResolveDosName(name);
   if (r.error != 0) return r.error;
   auto impl = std::make_unique<TextFileImpl>();
@@ -246,13 +295,18 @@ int OpenAs(TextFile& f, std::string_view name, Mode mode, int& err) {
 }
 
 // Writes out what Write has collected: 0, or the DOS error number and the errno behind
-// it (0 for an injected fault). The buffer is empty afterwards either way.
+// it (0 for an injected fault). The buffer is empty afterwards either way. After a
+// failure every later flush gives the same number and writes nothing.
 int FlushCode(TextFileImpl& f, int& err) {
   err = 0;
+  if (f.writeError != 0) {
+    f.buffer.clear();
+    return f.writeError;
+  }
   if (f.buffer.empty()) return 0;
   std::string data;
   data.swap(f.buffer);
-  if (const int injected = CountFileOperation()) return injected;
+  if (const int injected = CountFileOperation()) return f.writeError = injected;
   switch (f.device) {
     case DeviceKind::kNul:
       return 0;
@@ -264,8 +318,8 @@ int FlushCode(TextFileImpl& f, int& err) {
   }
   err = WriteAll(f.fd, data);
   if (err == 0) return 0;
-  if (f.device != DeviceKind::kNone && err == EPIPE) return ioerr::kDeviceWriteFault;
-  return DosErrorFromErrno(err, FileAction::kWrite);
+  if (f.device != DeviceKind::kNone && err == EPIPE) return f.writeError = ioerr::kDeviceWriteFault;
+  return f.writeError = DosErrorFromErrno(err, FileAction::kWrite);
 }
 
 void OpenOrStop(TextFile& f, std::string_view name, Mode mode, const char* verb) {
@@ -500,6 +554,7 @@ int TryWrite(TextFile& f, std::string_view text) {
   if (!f.impl) return ioerr::kFileNotOpen;
   TextFileImpl& impl = *f.impl;
   if (impl.direction != Direction::kWrite) return ioerr::kFileNotOpenForOutput;
+  if (impl.writeError != 0) return impl.writeError;
   impl.buffer += text;
   if (impl.device != DeviceKind::kCon && impl.buffer.size() < kBlockSize) return 0;
   int err = 0;

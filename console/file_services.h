@@ -110,6 +110,14 @@ struct ScratchFile {
 
 bool FileExists(std::string_view name);
 
+// A text that lives in memory, with the process that made it, under a name of its own
+// (a tilde name, which no file of the user's has): OpenRead, TryOpenRead and FileExists
+// take it as a file of that name, and TryEraseFile lets it go. The results of a word
+// search live so, readable by the loader and the export as any document is, and never
+// shared with another run through the disk. HeldText gives it, or null.
+void HoldText(std::string_view name, std::string text);
+const std::string* HeldText(std::string_view name);
+
 // Erases the scratch files of the rewrites and whole-file targets under way. Only
 // async-signal-safe calls: for the handler of a signal that ends the run.
 void EraseScratchFilesAfterSignal();
@@ -139,5 +147,5 @@ std::string HostPath(std::string_view name);
 constexpr int kKillAtFault = -9;
 void InjectFileFault(int nth, int code);
 int FileOperations();
-// Clears any injected fault and the operation count.
+// Clears any injected fault and the operation count, and lets every held text go.
 void ResetFileServices();

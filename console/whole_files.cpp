@@ -126,6 +126,10 @@ std::string PathOrStop(std::string_view name, const char* verb) {
 
 int TryEraseFile(std::string_view name) {
   if (const int injected = CountFileOperation()) return injected;
+  if (HeldText(name) != nullptr) {
+    DropHeldText(name);
+    return 0;
+  }
   const ResolvedName r = ResolveDosName(name);
   if (r.error != 0) return r.error;
   if (r.device != DeviceKind::kNone) return ioerr::kAccessDenied;
@@ -205,6 +209,7 @@ void ReplaceFile(std::string_view scratch, std::string_view target) {
 bool FileExists(std::string_view name) {
   if (name.empty()) return false;
   if (CountFileOperation() != 0) return false;
+  if (HeldText(name) != nullptr) return true;
   const ResolvedName r = ResolveDosName(name);
   if (r.error != 0) return false;
   if (r.device != DeviceKind::kNone) return true;

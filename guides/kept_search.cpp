@@ -1,8 +1,9 @@
 // Keeping a search as a study guide. The guide is made the way every guide is: from a
 // guide file that the add dialogue reads, cleans and numbers, so compiling, writing,
-// removing and the options work on it as on any other. Only the file is written here,
-// in the guide file format, from the references the search kept in memory; it lives
-// under a name of its own in the working directory while the dialogue runs.
+// removing and the options work on it as on any other. Only the file is made here, in
+// the guide file format, from the references the search kept; it is held in memory
+// under a name of its own while the dialogue runs, so nothing is written for it and
+// nothing of it can be left behind.
 #include "guides/kept_search.h"
 
 #include <string>
@@ -17,22 +18,22 @@ namespace {
 
 constexpr int kHintRow = 17;
 
-// The search as the guide's title. Adding drops a first line that begins with ";" (a
-// comment), so such a search keeps its words behind "Find: ".
+// The search as the guide's title, read back whole by adding. Adding drops a first line
+// that begins with ";" (a comment), so such a search keeps its words behind "Find: ";
+// and it cuts a line before " ;" (a trailing comment), so a blank before a ";" is
+// written as the other blank of the code page (255), which shows the same.
 std::string GuideTitle() {
-  if (LastFoundSearch.empty() || LastFoundSearch[0] == ';') return "Find: " + LastFoundSearch;
-  return LastFoundSearch;
+  std::string title = LastFoundSearch;
+  if (title.empty() || title[0] == ';') title = "Find: " + title;
+  for (size_t at = title.find(" ;"); at != std::string::npos; at = title.find(" ;", at))
+    title[at] = '\xFF';
+  return title;
 }
 
-int WriteKeptFile() {
-  TextFile out;
-  int code = TryCreateText(out, kKeptSearchFile);
-  if (code != 0) return code;
+std::string KeptFileText() {
   std::string body = GuideTitle() + "\r\n";
   for (const std::string& ref : LastFoundRefs) body += ref + "\r\n";
-  code = TryWrite(out, body);
-  const int closed = TryClose(out);
-  return code != 0 ? code : closed;
+  return body;
 }
 
 }  // namespace
@@ -42,12 +43,7 @@ bool HaveSearchToKeep() {
 }
 
 void KeepSearchAsGuide() {
-  const int code = WriteKeptFile();
-  if (code != 0) {
-    ShowSaveError(22, code);
-    TryEraseFile(kKeptSearchFile);
-    return;
-  }
+  HoldText(kKeptSearchFile, KeptFileText());
   std::string name(kKeptSearchFile);
   AddGuideFrom(name);
   // Whatever the dialogue did, the file has served: it is no guide of its own.

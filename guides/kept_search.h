@@ -4,13 +4,14 @@
 
 #include <string_view>
 
-// The guide file written for the add dialogue to read: the search as its title line,
-// then one reference (or range of following verses) a line. Removed after the add.
+// The guide file made for the add dialogue to read: the search as its title line, then
+// one reference (or range of following verses) a line. Held in memory under this name
+// (HoldText) and let go after the add.
 inline constexpr std::string_view kKeptSearchFile = "~found~.sgf";
 
 // True when a search of this run found verses that can be kept.
 bool HaveSearchToKeep();
-// Writes the guide file and runs the add dialogue with its name in the field: Enter adds
+// Makes the guide file and runs the add dialogue with its name in the field: Enter adds
 // the guide (selected afterwards, as after any add), Esc leaves the list as it was.
 void KeepSearchAsGuide();
 // The hint under the menu's key lines, shown while there is a search to keep.

@@ -1,5 +1,5 @@
 // The word search as the reader sees it: a prompt on the pager's bottom row, and the
-// verses found written out as a document in the form of a compiled study guide (a
+// verses found made into a document in the form of a compiled study guide (a
 // heading, TOP OF FILE, the verses' lines as the book files hold them, END OF FILE) so
 // that the pager, the export and the go-to read it as they read any document.
 //
@@ -61,11 +61,9 @@ std::vector<std::string> GuideLines(const std::vector<FoundVerse>& found) {
   return lines;
 }
 
-// Writes the results document; 0 or the DOS error number of the failure.
-int WriteResults(std::string_view text, const std::vector<FoundVerse>& found) {
-  TextFile out;
-  int code = TryCreateText(out, kResultsFile);
-  if (code != 0) return code;
+// The results document, held in memory under its own name: it lives with this run
+// only, and another Sorvel in the same directory never sees it (nor this one its).
+void HoldResults(std::string_view text, const std::vector<FoundVerse>& found) {
   const std::string heading = Heading(text, found.size());
   std::string body;
   auto line = [&body](std::string_view s) {
@@ -80,9 +78,7 @@ int WriteResults(std::string_view text, const std::vector<FoundVerse>& found) {
   line(" \xFF");
   line("     END OF FILE");
   line(heading);
-  code = TryWrite(out, body);
-  const int closed = TryClose(out);
-  return code != 0 ? code : closed;
+  HoldText(kResultsFile, std::move(body));
 }
 
 void DrawPrompt() {
@@ -116,11 +112,7 @@ bool ShowSearchResults(std::string_view text) {
     TellOnBottomRow("*** NOT FOUND ***");
     return false;
   }
-  const int code = WriteResults(text, found);
-  if (code != 0) {
-    TellOnBottomRow(SaveErrorMessage(code));
-    return false;
-  }
+  HoldResults(text, found);
   LastFoundSearch = std::string(text);
   LastFoundRefs = GuideLines(found);
   // Results shown over results still stand for the document read before the first.

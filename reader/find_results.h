@@ -4,9 +4,9 @@
 
 #include <string_view>
 
-// The results document's file in the working directory. Its name is one that no book,
-// guide, compiled guide or configuration can have, and the program opens it only right
-// after writing it: a copy left by an earlier run is never read.
+// The name of the results document, which is held in memory (HoldText) and never
+// written to the disk: no book, guide, compiled guide or configuration has that name,
+// and a file of that name left by an older run is never read.
 inline constexpr std::string_view kResultsFile = "~found~.txt";
 
 // The F key: asks for the search on row 25 and, when something is found, leaves the
@@ -14,8 +14,7 @@ inline constexpr std::string_view kResultsFile = "~found~.txt";
 // that was shown. The caller redraws the pager.
 void FindWords();
 
-// Searches for the text and, when a verse answers, writes the results document, loads
-// it in place of the current document and returns true. When nothing answers (or the
-// file cannot be written, which is told on row 25) the document stays and it returns
-// false. LastSearch becomes the text either way.
+// Searches for the text and, when a verse answers, makes the results document, loads it
+// in place of the current document and returns true. When nothing answers the document
+// stays and it returns false. LastSearch becomes the text either way.
 bool ShowSearchResults(std::string_view text);

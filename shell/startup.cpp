@@ -187,8 +187,7 @@ void ShutDown() {
   NormalCursor();
   if (!KeepCompiled) RemoveCompiledGuides();
   SaveConfig();
-  // The results of a search are never reopened, so they go with the run that made
-  // them; a failure to erase them costs nothing, since no later run reads them.
+  // The results of a search live in memory and go with the run that made them.
   if (!LastSearch.empty()) TryEraseFile(kResultsFile);
   throw ProgramEnd{0};
 }

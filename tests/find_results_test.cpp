@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "console/file_services.h"
 #include "console/helpers.h"
 #include "find_fixture.h"
 #include "guides/kept_search.h"
@@ -24,10 +25,12 @@ class WatchingConsole : public HeadlessConsole {
   void Pause(int ms) override {
     pausedRow25.push_back(Row(25));
     pausedAttr.push_back(AttrAt(40, 25));
+    for (const std::string& row : Rows()) pausedScreens += row + "\n";
     HeadlessConsole::Pause(ms);
   }
   std::vector<std::string> pausedRow25;
   std::vector<uint8_t> pausedAttr;
+  std::string pausedScreens;  // every row at every pause
 };
 
 class FindResultsTest : public FindScenario {
@@ -76,10 +79,13 @@ TEST_F(FindResultsTest, LivingWaterOpensTheResultsDocument) {
   EXPECT_EQ(CurrentBook, 0);
 }
 
-TEST_F(FindResultsTest, TheResultsFileHoldsTheVersesAsTheBookFilesDo) {
+TEST_F(FindResultsTest, TheResultsHoldTheVersesAsTheBookFilesDoInMemoryOnly) {
   RunToPrompt("Fwater<Enter>");
   const std::string heading = "     [Sorvel Find: water -- 3 verses found]";
-  EXPECT_EQ(Get(std::string(kResultsFile)),
+  // Nothing goes to the disk, where another run in the same directory would meet it.
+  EXPECT_FALSE(Has(std::string(kResultsFile)));
+  ASSERT_NE(HeldText(kResultsFile), nullptr);
+  EXPECT_EQ(*HeldText(kResultsFile),
             DosLines({heading, "     TOP OF FILE", " \xFF",
                       "\x1fJER 2:13 For my people have committed two evils; they have forsaken "
                       "me the fountain of living waters, and hewed them out cisterns, broken "
@@ -144,19 +150,14 @@ TEST_F(FindResultsTest, NothingFoundBlinksBeepsAndBringsThePageBack) {
   EXPECT_FALSE(Has(std::string(kResultsFile)));
 }
 
-TEST_F(FindResultsTest, AResultsFileThatCannotBeWrittenIsToldAndThePageStays) {
-  // A directory in the results file's place: it cannot be created as a file.
+TEST_F(FindResultsTest, WhateverStandsUnderTheResultsNameOnTheDiskIsLeftAlone) {
+  // A directory in the results' place, which no file could be written over.
   std::filesystem::create_directory(Path(std::string(kResultsFile)));
   RunToPrompt("Fwater<Enter>");
-  ASSERT_FALSE(watch->pausedRow25.empty());
-  const std::string told = TrimRight(watch->pausedRow25.back());
-  EXPECT_NE(told.find("*** "), std::string::npos) << told;
-  EXPECT_EQ(told.find("NOT FOUND"), std::string::npos) << told;
-  EXPECT_EQ(con->ErrorBeeps(), 1);
-  EXPECT_EQ(Row(1), " Sorvel \x03 KJV \x03 Genesis");
+  EXPECT_EQ(con->ErrorBeeps(), 0);
+  EXPECT_EQ(Row(1), " Sorvel \x03 KJV \x03 Find: water");
   EXPECT_TRUE(std::filesystem::is_directory(Path(std::string(kResultsFile))));
-  // Nothing was found to keep.
-  EXPECT_TRUE(LastFoundRefs.empty());
+  EXPECT_FALSE(LastFoundRefs.empty());
 }
 
 TEST_F(FindResultsTest, TextsThatAskForNothingFindNothing) {
@@ -166,10 +167,19 @@ TEST_F(FindResultsTest, TextsThatAskForNothingFindNothing) {
 }
 
 TEST_F(FindResultsTest, EscAndAnEmptyFieldLeaveThePageAsItWas) {
-  for (const char* keys : {"<PgDn>Fwater<Esc>", "<PgDn>F<Enter>"}) {
+  struct Case {
+    const char* keys;
+    const char* top;  // the start of row 2
+  };
+  // Down moves the page by a line, which no page start records: the page must come
+  // back where it stood, not where the last page key left it.
+  const Case cases[] = {{"<PgDn>Fwater<Esc>", "GEN 1:23 "},
+                        {"<PgDn>F<Enter>", "GEN 1:23 "},
+                        {"<PgDn><Down>Fwater<Esc>", "GEN 1:24 "}};
+  for (const auto& [keys, top] : cases) {
     Fresh();
     RunToPrompt(keys);
-    EXPECT_EQ(Row(2).substr(0, 9), "GEN 1:23 ") << keys;
+    EXPECT_EQ(Row(2).substr(0, 9), top) << keys;
     EXPECT_EQ(con->ErrorBeeps(), 0) << keys;
     EXPECT_FALSE(Has(std::string(kResultsFile))) << keys;
     EXPECT_EQ(LastSearch, "") << keys;
@@ -232,15 +242,16 @@ TEST_F(FindResultsTest, ALeftoverResultsFileIsNeverRead) {
       DosLines({"     [Sorvel Find: old -- 1 verse found]", "\x1fJUNK 1:1 left over"}));
   RunToPrompt("");
   EXPECT_EQ(Row(1), " Sorvel \x03 KJV \x03 Genesis");
-  // A search that finds nothing leaves it alone; one that finds verses replaces it.
+  // A search that finds nothing shows no results; one that finds verses shows its own.
   ResetGlobals();
   RunToPrompt("Fzebra<Enter>");
   EXPECT_EQ(Row(1), " Sorvel \x03 KJV \x03 Genesis");
-  EXPECT_NE(Get(std::string(kResultsFile)).find("JUNK"), std::string::npos);
   ResetGlobals();
   RunToPrompt("Fsamaria<Enter>");
+  EXPECT_EQ(Row(3), "    TOP OF FILE");
   EXPECT_EQ(Row(5), "JOH 4:9 Then saith the woman of Samaria unto him,");
-  EXPECT_EQ(Get(std::string(kResultsFile)).find("JUNK"), std::string::npos);
+  EXPECT_EQ(Row(6), "\xFF");
+  EXPECT_NE(Get(std::string(kResultsFile)).find("JUNK"), std::string::npos);
 }
 
 TEST_F(FindResultsTest, EscFromTheResultsGoesToTheBookPickerAndABookLoads) {
@@ -283,6 +294,55 @@ TEST_F(FindResultsTest, FollowingVersesAreKeptAsOneRange) {
   RunToPrompt("Ftext in gen 1:29-2:2<Enter>SF<Enter>");
   EXPECT_EQ(Get("1.sgl"), DosLines({"GEN 1:29-31", "GEN 2:1-2"}));
   EXPECT_EQ(GuideTable[1], "text in gen 1:29-2:2");
+}
+
+// A title line that begins with ";" is a comment of the guide file, and " ;" starts a
+// trailing one: the title keeps the search's words all the same, a blank before a ";"
+// being the code page's other blank (255).
+TEST_F(FindResultsTest, AKeptSearchKeepsItsWordsAsItsTitle) {
+  struct Case {
+    const char* search;
+    const char* title;
+  };
+  const Case cases[] = {{"samaria", "samaria"},
+                        {";samaria", "Find:\xFF;samaria"},
+                        {"samaria ;woman ;", "samaria\xFF;woman\xFF;"}};
+  for (const Case& c : cases) {
+    Fresh();
+    RunToPrompt(std::string("F") + c.search + "<Enter>SF<Enter>");
+    EXPECT_EQ(GuideCount, 1) << c.search;
+    EXPECT_EQ(GuideTable[1], c.title) << c.search;
+    EXPECT_EQ(Get("sorvel.sgl"), DosLines({c.title})) << c.search;
+    EXPECT_EQ(Get("1.sgl"), DosLines({"JOH 4:9"})) << c.search;
+  }
+}
+
+// Keeping a search writes its guide file in a few file operations; whichever of them
+// fails, the user is told, no guide is added and the file does not stay behind.
+TEST_F(FindResultsTest, AKeptSearchThatCannotBeWrittenIsToldAndLeavesNoFile) {
+  // The operations of the run up to the menu, and with F up to the add dialogue.
+  auto operations = [this](const char* keys) {
+    Fresh();
+    InjectFileFault(0, 0);
+    RunToPrompt(keys);
+    return FileOperations();
+  };
+  const int before = operations("Fwater<Enter>S");
+  const int after = operations("Fwater<Enter>SF");
+  ASSERT_EQ(TrimRight(Row(18).substr(19)), "Load from : ~found~.sgf");
+  ASSERT_GT(after, before);
+  for (int step = before + 1; step <= after; ++step) {
+    SCOPED_TRACE("operation " + std::to_string(step - before) + " of keeping");
+    Fresh();
+    InjectFileFault(step, ioerr::kDiskWriteError);
+    RunToPrompt("Fwater<Enter>SF");
+    InjectFileFault(0, 0);
+    EXPECT_NE(watch->pausedScreens.find("*** CAN'T WRITE TO DISK -- ERROR# 101 ***"),
+              std::string::npos);
+    EXPECT_FALSE(Has(std::string(kKeptSearchFile)));
+    EXPECT_EQ(Row(18).find("Load from"), std::string::npos) << "the add dialogue opened";
+    EXPECT_EQ(GuideCount, 0);
+  }
 }
 
 TEST_F(FindResultsTest, EscInTheAddDialogueKeepsNothing) {

@@ -147,7 +147,8 @@ TEST_F(GoToTest, TheRealLastVerseOfTheBible) {
 }
 
 // The guide's lines once loaded: 1 header, 2 TOP OF FILE, 3 and 4 separators, 5 the
-// heading, 6 a separator, 7 EXO 1:7, 8 GEN 2:5, then GEN 1:1 to 1:20.
+// heading, 6 a separator, 7 EXO 1:7, 8 GEN 2:5, then GEN 1:1 to 1:20 (9 to 28); 29 a
+// separator, 30 the second heading, 31 a separator, then EXO 2:1 to 2:25 (32 to 56).
 class GoToFromGuide : public GoToTest {
  protected:
   void SetUp() override {
@@ -155,7 +156,10 @@ class GoToFromGuide : public GoToTest {
     std::vector<std::string> body = {" \xFF", "     [Heading]", " \xFF", "\x1f" + Verse("EXO 1:7"),
                                      "\x1f" + Verse("GEN 2:5")};
     for (int v = 1; v <= 20; ++v) body.push_back("\x1f" + Verse("GEN 1:" + std::to_string(v)));
-    PutGuides({{"Born again", {"[Heading]", "EXO 1:7", "GEN 2:5", "GEN 1:1-20"}}});
+    body.insert(body.end(), {" \xFF", "     [Second]", " \xFF"});
+    for (int v = 1; v <= 25; ++v) body.push_back("\x1f" + Verse("EXO 2:" + std::to_string(v)));
+    PutGuides({{"Born again",
+                {"[Heading]", "EXO 1:7", "GEN 2:5", "GEN 1:1-20", "[Second]", "EXO 2:1-25"}}});
     Put("1.csg", CompiledFile(1, "Born again", body));
     Put("sorvel.cfg", DosLines({"Last_File_Read = CSG 1", "Last_Study_Guide = 1"}));
   }
@@ -165,6 +169,26 @@ TEST_F(GoToFromGuide, OnAHeadingTheDefaultIsTheVerseBelowIt) {
   RunToPrompt("<Down><Down><Down><Down>G");
   EXPECT_EQ(Row(2), "    [Heading]");
   EXPECT_NE(Row(25).find("Go to reference: Exodus 1:7 "), std::string::npos) << Row(25);
+}
+
+// Below the first section, the verse offered is still the one below the heading, not
+// the last verse of the section above it.
+TEST_F(GoToFromGuide, OnTheSecondHeadingTheDefaultIsTheVerseBelowIt) {
+  std::string downs;
+  for (int i = 1; i < 30; ++i) downs += "<Down>";
+  RunToPrompt(downs + "G");
+  EXPECT_EQ(Row(2), "    [Second]");
+  EXPECT_NE(Row(25).find("Go to reference: Exodus 2:1 "), std::string::npos) << Row(25);
+}
+
+TEST_F(GoToFromGuide, EscOnAHeadingKeepsTheGuide) {
+  RunToPrompt("<Down><Down><Down><Down>G<Esc>");
+  EXPECT_EQ(Row(1), " Sorvel \x03 KJV \x03 Born again");
+  EXPECT_EQ(Row(2), "    [Heading]");
+  EXPECT_EQ(Row(3), "\xFF");
+  EXPECT_EQ(Row(4), Verse("EXO 1:7"));
+  EXPECT_EQ(Row(25), kBottomBar);
+  EXPECT_EQ(con->ErrorBeeps(), 0);
 }
 
 TEST_F(GoToFromGuide, EnterOpensTheTopRowsVerseInItsBook) {
@@ -201,13 +225,16 @@ TEST_P(GoToRefusals, BlinkBeepAndBringTheOldPageBack) {
   EXPECT_EQ(Row(24), Verse("GEN 3:24")) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, GoToRefusals,
-                         ::testing::Values(RefusalCase{"not a reference", "xyzzy"},
-                                           RefusalCase{"a chapter the book lacks", "gen 4"},
-                                           RefusalCase{"a verse the book lacks", "gen 3:25"},
-                                           RefusalCase{"a verse another book lacks", "exo 1:23"},
-                                           RefusalCase{"a book without its file",
-                                                       "John 3:16<Enter>"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, GoToRefusals,
+    ::testing::Values(RefusalCase{"not a reference", "xyzzy"},
+                      RefusalCase{"a chapter the book lacks", "gen 4"},
+                      RefusalCase{"a verse the book lacks", "gen 3:25"},
+                      RefusalCase{"a verse another book lacks", "exo 1:23"},
+                      RefusalCase{"a book without its file", "John 3:16<Enter>"},
+                      // The users' guide that stands in for the
+                      // missing book has a first line too.
+                      RefusalCase{"a book alone without its file", "John<Enter>"}));
 
 TEST_F(GoToTest, FromTheUsersGuideOfAFirstRunTheBookItStandsInForIsLoaded) {
   Remove("I_READ.DOC");

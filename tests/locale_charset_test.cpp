@@ -250,6 +250,7 @@ TEST(LocaleCharsetTest, TheLocaleSaysWhichCharset) {
       {nullptr, nullptr, false},
       // Not installed here: the name says what the terminal speaks.
       {"xx_XX.UTF-8", nullptr, true},
+      {nullptr, "xx_XX.utf8", true},
       {"xx_XX.ISO-8859-1", nullptr, false},
   };
   for (const Case& c : cases) {

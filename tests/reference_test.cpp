@@ -65,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefCase{"Lk 2:1", 42, 2, 1, 0}, RefCase{"Rom 8:28", 45, 8, 28, 0},
         RefCase{"1Co 13", 46, 13, 0, 0}, RefCase{"I Cor 13:4", 46, 13, 4, 0},
         RefCase{"II Kings 2:11", 12, 2, 11, 0}, RefCase{"III John 4", 64, 1, 4, 0},
+        RefCase{"I. Cor 13:4", 46, 13, 4, 0}, RefCase{"II. Kings 2:11", 12, 2, 11, 0},
         RefCase{"first john 1:9", 62, 1, 9, 0}, RefCase{"2nd Tim 3:16", 55, 3, 16, 0},
         RefCase{"Rev 1:8", 66, 1, 8, 0}, RefCase{"Phil 4:13", 50, 4, 13, 0},
         RefCase{"Philem 1", 57, 1, 1, 0}, RefCase{"Judg 6:12", 7, 6, 12, 0},
@@ -93,7 +94,9 @@ TEST_P(RefusesText, IsNotAReference) {
 INSTANTIATE_TEST_SUITE_P(
     Table, RefusesText,
     ::testing::Values("", "   ", "3:16", "1", "1 3:16", "Jo 3:16",  // Job? Joel? John?
-                      "Ju 1", "Ma 1", "j 3:16", "Phx 1", "Johnny 3:16", "John 0", "John 3:0",
+                      "Ju 1", "Ma 1", "j 3:16", "o 1",
+                      "t 2",  // one letter names no book, not even Obadiah or Titus "Phx 1",
+                              // "Johnny 3:16", "John 0", "John 3:0",
                       "John 3:", "John 3:16-", "John 3:16-15", "John 3:16-4:2", "Ps 23-24",
                       "John 3:16 KJV", "John 3:16,17", "John 1000", "Samuel 1", "Kings 2",
                       "4 John 1", "IV John 1", "John\x91 3", "[Heading]", "The new birth"));

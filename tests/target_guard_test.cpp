@@ -130,7 +130,7 @@ TEST_F(TargetGuardTest, TheProgramsOwnFilesAreRefusedOnEveryPath) {
       "12.csg",     "kjv\\gen.txt", "KJV/EXO.TXT",
       "~tmp~",      "~sgl~.jnl",    "~src~.tmp",
       "hard.txt",   "soft.txt",     "sub\\..\\sorvel.cfg",
-      ".\\1.SGL",
+      ".\\1.SGL",   "kjv\\NEW.TXT",  // a new file among the books is refused too
   };
   const auto before = Files();
   for (const WritePath& path : kPaths) {

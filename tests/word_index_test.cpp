@@ -96,6 +96,39 @@ TEST_F(WordIndexTest, AChangedBookFileIsReadInstead) {
   EXPECT_EQ(refs[1], "JER 2:13|JER 2:13 living water");
 }
 
+// Edits that each defeat one of the two checks alone: a verse added at the end leaves
+// every indexed verse where it was but changes the size; an edit of the same size moves
+// the verse off the place the index gives for it.
+TEST_F(WordIndexTest, AnEditedBookIsNoticedAndTheBooksAreRead) {
+  const std::string jer = Get("kjv/JER.txt");
+  const std::string movedVerse =
+      "JER 2:13 For my people have committed two evils; they have forsaken me the fountain of "
+      "living water, and hewed them out cisterns, broken cisterns, that can hold water.";
+  const std::string moved = DosLines({" X", "\x1f" + movedVerse});
+  ASSERT_EQ(moved.size(), jer.size());
+  struct Edit {
+    const char* what;
+    std::string bytes;
+    std::string found;  // the second verse found, which the index knows nothing of
+  };
+  const Edit edits[] = {
+      {"a verse added at the end", jer + DosLines({"\x1fJER 3:1 living water"}),
+       "JER 3:1|JER 3:1 living water"},
+      {"the same size, the verse moved", moved, "JER 2:13|" + movedVerse},
+  };
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.what);
+    Put("kjv/JER.txt", edit.bytes);
+    SearchQuery query;
+    ASSERT_TRUE(ParseSearch("\"living water\"", query));
+    std::vector<FoundVerse> indexed;
+    EXPECT_FALSE(FindVersesByIndex(query, indexed));
+    const std::vector<std::string> refs = Refs(FindVerses(query));
+    ASSERT_EQ(refs.size(), 4u);
+    EXPECT_EQ(refs[1], edit.found);
+  }
+}
+
 TEST_F(WordIndexTest, ADamagedOrMissingIndexIsPassedOver) {
   for (const std::string& bytes :
        {std::string(), std::string("SORVWDX1"), std::string("NOTANIDX") + std::string(400, '\0')}) {

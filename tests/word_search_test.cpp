@@ -88,6 +88,7 @@ TEST(WordSearchMatch, TextsThatAskForNothing) {
 struct RangeCase {
   const char* search;
   VersePlace first, last;
+  size_t terms = 1;  // the words searched for, the range's "in" not among them
 };
 
 TEST(WordSearchRange, ReadByTheReferenceReader) {
@@ -99,6 +100,8 @@ TEST(WordSearchRange, ReadByTheReferenceReader) {
       {"word in john 3:16-4:2", {43, 3, 16}, {43, 4, 2}},
       {"god in gen 1-exo 2", {1, 1, 0}, {2, 2, 9999}},
       {"god IN Gen", {1, 0, 0}, {1, 9999, 9999}},
+      // The last "in" starts the range; an earlier one is a word searched for.
+      {"love in me in 1jn", {62, 0, 0}, {62, 9999, 9999}, 3},
   };
   for (const RangeCase& c : cases) {
     SearchQuery query;
@@ -109,7 +112,7 @@ TEST(WordSearchRange, ReadByTheReferenceReader) {
     EXPECT_EQ(query.last.book, c.last.book) << c.search;
     EXPECT_EQ(query.last.chapter, c.last.chapter) << c.search;
     EXPECT_EQ(query.last.verse, c.last.verse) << c.search;
-    ASSERT_EQ(query.terms.size(), 1u) << c.search;
+    ASSERT_EQ(query.terms.size(), c.terms) << c.search;
   }
 }
 

@@ -25,6 +25,7 @@
 #include "data/builder/handwritten.h"
 #include "data/builder/kjv_text.h"
 #include "data/builder/nave_index.h"
+#include "data/builder/sword_module.h"
 #include "data/builder/term_list.h"
 
 namespace fs = std::filesystem;
@@ -111,8 +112,7 @@ int Build(const fs::path& sourceDir, const fs::path& outDir) {
   std::string error;
   if (!ParseBibleOutput(RunCommand("bible -f -l0 gen1:1-rev22:21", "bible-kjv"), verses, error))
     throw BuildError{"unexpected output of bible: " + error};
-  std::vector<NaveTopic> topics =
-      ParseNaveDump(RunCommand("mod2imp Nave", "libsword-utils sword-dict-naves"));
+  std::vector<NaveTopic> topics = ParseNaveDump(ExportModule({"Nave", "sword-dict-naves", {}}));
   std::vector<TermChoice> choices;
   if (!ParseTermList(ReadSource(sourceDir / "index_terms.txt", 255), choices, error))
     throw BuildError{"index_terms.txt: " + error};
@@ -181,6 +181,8 @@ int main(int argc, char** argv) {
     return Build(argv[1], argv[2]);
   } catch (const BuildError& e) {
     std::cerr << "sorvel_databuilder: " << e.message << "\n";
+  } catch (const ModuleError& e) {
+    std::cerr << "sorvel_databuilder: " << e.what() << "\n";
   } catch (const fs::filesystem_error& e) {
     std::cerr << "sorvel_databuilder: " << e.what() << "\n";
   }

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "data/builder/books.h"
+#include "data/builder/sword_module.h"
 
 namespace {
 
@@ -120,23 +121,14 @@ std::optional<VerseId> ParseOsisStart(std::string_view osisRef) {
 std::vector<NaveTopic> ParseNaveDump(std::string_view dump) {
   std::vector<NaveTopic> topics;
   const std::string_view attr = "osisRef=\"";
-  size_t start = 0;
-  while (start < dump.size()) {
-    size_t end = dump.find('\n', start);
-    if (end == std::string_view::npos) end = dump.size();
-    std::string_view line = dump.substr(start, end - start);
-    start = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.substr(0, 3) == "$$$") {
-      topics.push_back({std::string(line.substr(3)), {}});
-      continue;
-    }
-    if (topics.empty()) continue;
-    for (size_t at = line.find(attr); at != std::string_view::npos; at = line.find(attr, at)) {
+  for (const SwordRecord& record : ParseModuleRecords(dump)) {
+    topics.push_back({record.key, {}});
+    const std::string_view text = record.text;
+    for (size_t at = text.find(attr); at != std::string_view::npos; at = text.find(attr, at)) {
       at += attr.size();
-      size_t close = line.find('"', at);
+      size_t close = text.find('"', at);
       if (close == std::string_view::npos) break;
-      topics.back().refs.emplace_back(line.substr(at, close - at));
+      topics.back().refs.emplace_back(text.substr(at, close - at));
       at = close;
     }
   }
