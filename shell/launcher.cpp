@@ -86,7 +86,8 @@ const char kHelp[] =
 const char kLicence[] =
     "Copyright (c) 2026 The Sorvel developers\n"
     "MIT License: free to use, copy, change and share; no warranty\n"
-    "(the licence: " SORVEL_LICENSE_PATH ").\n"
+    "(the licence: " SORVEL_LICENSE_PATH
+    ").\n"
     "The KJV text and Nave's Topical Bible are in the public domain.\n";
 
 // Says what went wrong on standard error, prefixed with the command's name.

@@ -4,6 +4,10 @@
 // standing. Every ending unwinds to RunProgram as ProgramEnd with the exit code.
 #include "shell/startup.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
 #include <new>
 #include <string>
 #include <string_view>
@@ -23,6 +27,7 @@
 
 namespace {
 
+constexpr const char* kBookListFile = "sorvel.bkl";
 constexpr int kTitleWidth = 58;
 constexpr int kFirstTitleRow = 2;
 constexpr int kLastTitleRow = 20;
@@ -80,6 +85,22 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
+// Started where there is no book list at all (the reader run from a source tree, or from
+// the home directory), the stop that follows says where it looked and what finds the
+// user's own data directory, in place of the bare "cannot open". A book list that is
+// there but cannot be read, or a link to one that is gone, gets the usual stop.
+void StopOutsideDataDirectory() {
+  struct stat st;
+  const std::string path = HostPath(kBookListFile);
+  if (path.empty() || lstat(path.c_str(), &st) == 0 || errno != ENOENT) return;
+  std::error_code ec;
+  const std::string here = std::filesystem::current_path(ec).string();
+  IoErrorStop(ioerr::kFileNotFound, "",
+              "no data files (" + std::string(kBookListFile) + ") in " +
+                  (ec ? std::string("this directory") : here) +
+                  "; the sorvel command finds your own data directory");
+}
+
 // Compiled guides are rebuilt on demand, so unless the user keeps them they go at exit;
 // the one last shown is spared, since the configuration will open it again.
 void RemoveCompiledGuides() {
@@ -129,6 +150,7 @@ void StartUp() {
 
   WriteText("Loading list of Books...");
   NewLine();
+  StopOutsideDataDirectory();
   LoadBookList();
   WriteText("Loading list of Study Guides...");
   NewLine();
