@@ -25,12 +25,10 @@ class WatchingConsole : public HeadlessConsole {
   void Pause(int ms) override {
     pausedRow25.push_back(Row(25));
     pausedAttr.push_back(AttrAt(40, 25));
-    for (const std::string& row : Rows()) pausedScreens += row + "\n";
     HeadlessConsole::Pause(ms);
   }
   std::vector<std::string> pausedRow25;
   std::vector<uint8_t> pausedAttr;
-  std::string pausedScreens;  // every row at every pause
 };
 
 class FindResultsTest : public FindScenario {
@@ -317,10 +315,10 @@ TEST_F(FindResultsTest, AKeptSearchKeepsItsWordsAsItsTitle) {
   }
 }
 
-// Keeping a search writes its guide file in a few file operations; whichever of them
-// fails, the user is told, no guide is added and the file does not stay behind.
-TEST_F(FindResultsTest, AKeptSearchThatCannotBeWrittenIsToldAndLeavesNoFile) {
-  // The operations of the run up to the menu, and with F up to the add dialogue.
+// The kept search's guide file is held in memory while the add dialogue runs: keeping
+// a search takes no file operation of its own (so no write of it can fail), and nothing
+// of it stands on the disk meanwhile.
+TEST_F(FindResultsTest, AKeptSearchTakesNoFileOperationAndLeavesNothingOnTheDisk) {
   auto operations = [this](const char* keys) {
     Fresh();
     InjectFileFault(0, 0);
@@ -330,19 +328,8 @@ TEST_F(FindResultsTest, AKeptSearchThatCannotBeWrittenIsToldAndLeavesNoFile) {
   const int before = operations("Fwater<Enter>S");
   const int after = operations("Fwater<Enter>SF");
   ASSERT_EQ(TrimRight(Row(18).substr(19)), "Load from : ~found~.sgf");
-  ASSERT_GT(after, before);
-  for (int step = before + 1; step <= after; ++step) {
-    SCOPED_TRACE("operation " + std::to_string(step - before) + " of keeping");
-    Fresh();
-    InjectFileFault(step, ioerr::kDiskWriteError);
-    RunToPrompt("Fwater<Enter>SF");
-    InjectFileFault(0, 0);
-    EXPECT_NE(watch->pausedScreens.find("*** CAN'T WRITE TO DISK -- ERROR# 101 ***"),
-              std::string::npos);
-    EXPECT_FALSE(Has(std::string(kKeptSearchFile)));
-    EXPECT_EQ(Row(18).find("Load from"), std::string::npos) << "the add dialogue opened";
-    EXPECT_EQ(GuideCount, 0);
-  }
+  EXPECT_EQ(after, before);
+  EXPECT_FALSE(Has(std::string(kKeptSearchFile)));
 }
 
 TEST_F(FindResultsTest, EscInTheAddDialogueKeepsNothing) {
