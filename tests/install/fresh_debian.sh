@@ -19,9 +19,11 @@
 # download and installed sizes, and compares the packages with the lists in the README
 # ("What the set-up installs"). Everything goes to build/fresh-debian/: report.txt, the
 # package lists, and the terminal's last screen of each step. The roots are removed at the
-# end unless KEEP=1.
+# end unless KEEP=1. JOBS (3 unless set) is passed to the builds.
 set -u
 SUITE=${1:-bookworm}
+# The builds' parallel jobs (the Makefile's JOBS), for a machine that others share.
+JOBS=${JOBS:-3}
 SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
 OUT=$SOURCE/build/fresh-debian
 [ "$(id -u)" = 0 ] || { echo "fresh_debian.sh: run it as root (it makes and enters chroots)"; exit 1; }
@@ -77,7 +79,7 @@ new_root() {
 in_tmux() {
   $T new-session -d -s "$1" -x 80 -y 25 \
     "env -i HOME=/root TERM=tmux-256color LANG=C.UTF-8 PATH=/usr/sbin:/usr/bin:/sbin:/bin \
-      chroot '$2' /bin/sh '$3'; sleep 100000"
+      JOBS=$JOBS chroot '$2' /bin/sh '$3'; sleep 100000"
 }
 pane() { $T capture-pane -p -t "$1"; }
 # Waits for a condition (a shell test), polling, for at most $2 seconds.
@@ -104,6 +106,23 @@ sizes() {
     chroot "$1" apt-cache show "$p=$v" 2>/dev/null |
       awk '/^Size:/ { s = $2 } /^Installed-Size:/ { i = $2 } /^$/ { exit } END { print s + 0, i + 0 }'
   done < "$2" | awk '{ s += $1; i += $2 } END { printf "%.1f MB to download, %.0f MB installed", s / 1e6, i / 1024 }'
+}
+
+# Compares the packages a command installed ($2, "name version" lines) with the README's
+# list for it, a line "- `COMMAND`: name name ..."; writes the line as it should read
+# into readme-lists.md.
+compare_with_readme() {
+  want=$(grep -F -- "- \`$1\`: " "$SOURCE/README.md" | sed 's/^[^:]*`: //' | tr ' ,' '\n\n' |
+    grep . | LC_ALL=C sort)
+  have=$(cut -d' ' -f1 "$2")
+  # shellcheck disable=SC2086
+  printf -- '- `%s`: %s\n' "$1" "$(echo $have)" >> "$OUT/readme-lists.md"
+  [ "$want" = "$have" ] && return 0
+  fail "'$1' installed other packages than the README lists:"
+  printf '%s\n' "$want" | grep . > "$OUT/want"
+  printf '%s\n' "$have" | grep . > "$OUT/have"
+  diff "$OUT/want" "$OUT/have" | grep '^[<>]' |
+    sed 's/^</  listed only:/; s/^>/  installed only:/' | tee -a "$REPORT"
 }
 
 # ---- 1. The README's set-up, as written ----
@@ -174,19 +193,7 @@ while IFS= read -r cmd; do
     line="$line ($(minutes $((first_screen - t0))) to the first screen)"
   say "$line; $(wc -l < "$OUT/installed.$n") packages installed, $(sizes "$A" "$OUT/installed.$n")"
   [ "$code" = 0 ] || fail "$cmd ended with exit code $code"
-  # The README's list for the command: "- `COMMAND`: name name ...".
-  want=$(grep -F -- "- \`$cmd\`: " "$SOURCE/README.md" | sed 's/^[^:]*`: //' | tr ' ,' '\n\n' | grep . |
-    LC_ALL=C sort)
-  have=$(cut -d' ' -f1 "$OUT/installed.$n")
-  if [ -z "$want" ]; then
-    [ -z "$have" ] || fail "the README lists no packages for '$cmd'; it installed: $(echo $have)"
-  elif [ "$want" != "$have" ]; then
-    fail "'$cmd' installed other packages than the README lists:"
-    printf '%s\n' "$want" > "$OUT/want.$n"
-    printf '%s\n' "$have" > "$OUT/have.$n"
-    diff "$OUT/want.$n" "$OUT/have.$n" | grep '^[<>]' | sed 's/^</  listed only:/; s/^>/  installed only:/' |
-      tee -a "$REPORT"
-  fi
+  compare_with_readme "$cmd" "$OUT/installed.$n"
 done < "$OUT/commands"
 [ -e "$A/root/.fresh/done" ] || fail "the set-up stopped before its last command; the screen:"
 
@@ -194,10 +201,11 @@ done < "$OUT/commands"
 start=$(now)
 packages_of "$A" > "$WORK/before-deb"
 dir=$(basename "$tarball" .tar.gz)
-if chroot "$A" sh -c "cd /root/$dir && make deb" > "$OUT/make-deb.log" 2>&1; then
+if chroot "$A" env JOBS="$JOBS" sh -c "cd /root/$dir && make deb" > "$OUT/make-deb.log" 2>&1; then
   packages_of "$A" > "$WORK/after-deb"
   comm -13 "$WORK/before-deb" "$WORK/after-deb" > "$OUT/installed.deb"
   say "make deb: $(minutes $(($(now) - start))); $(wc -l < "$OUT/installed.deb") packages installed, $(sizes "$A" "$OUT/installed.deb")"
+  compare_with_readme "make deb" "$OUT/installed.deb"
   grep -E '^[EWPI]: ' "$OUT/make-deb.log" | sed 's/^/  lintian: /' | tee -a "$REPORT"
 else
   tail -n 30 "$OUT/make-deb.log"
