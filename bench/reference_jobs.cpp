@@ -31,8 +31,8 @@ using Clock = std::chrono::steady_clock;
 class EnterTimingConsole : public HeadlessConsole {
  public:
   Clock::time_point enterAt;
-  DosKey ReadKey() override {
-    const DosKey key = HeadlessConsole::ReadKey();
+  Key ReadKey() override {
+    const Key key = HeadlessConsole::ReadKey();
     if (key.code == 13) enterAt = Clock::now();
     return key;
   }

@@ -7,8 +7,6 @@
 #include <chrono>
 #include <stdexcept>
 
-#include "console/key_table.h"
-
 ScreenModel Screen;
 
 namespace {
@@ -26,9 +24,11 @@ uint8_t pendingScan = 0;
 // simply repaints the rows that differ.
 constexpr size_t kMaxPendingHints = 25;
 
+using std::chrono::milliseconds;
+
 // Work that runs longer than this without waiting shows the screen as it stands.
-constexpr int64_t kShowWorkAfterMs = 100;
-int64_t workSinceMs = 0;  // when the screen was last shown or a wait ended
+constexpr milliseconds kShowWorkAfter{100};
+milliseconds workSince{0};  // when the screen was last shown or a wait ended
 
 Cell& CellAt(int x, int y) {
   return Screen.cells[y - 1][x - 1];
@@ -86,7 +86,7 @@ void UseBackend(ConsoleBackend* newBackend) {
   for (int y = 1; y <= kScreenRows; ++y) BlankCells(1, kScreenCols, y);
   scanPending = false;
   pendingScan = 0;
-  workSinceMs = backend != nullptr ? backend->ClockMs() : 0;
+  workSince = backend != nullptr ? backend->Clock() : milliseconds{0};
 }
 
 ConsoleBackend* CurrentBackend() {
@@ -199,19 +199,28 @@ void PutChar(int column, int row, uint8_t ch) {
   CellAt(x, y) = Cell{ch, Screen.attr};
 }
 
+Key GetWholeKey() {
+  if (scanPending) {
+    // GetKey gave the first half of this key.
+    scanPending = false;
+    return ExtendedKey(pendingScan);
+  }
+  PresentScreen();
+  const Key key = Backend().ReadKey();
+  workSince = Backend().Clock();
+  return key;
+}
+
 int GetKey() {
   if (scanPending) {
     scanPending = false;
     return pendingScan;
   }
-  PresentScreen();
-  const DosKey key = Backend().ReadKey();
-  workSinceMs = Backend().ClockMs();
-  if (key.code == 0) {
-    scanPending = true;
-    pendingScan = key.scan;
-  }
-  return key.code;
+  const Key key = GetWholeKey();
+  if (!key.extended) return key.code;
+  scanPending = true;
+  pendingScan = static_cast<uint8_t>(key.code);
+  return 0;
 }
 
 void WaitForEnter() {
@@ -219,10 +228,10 @@ void WaitForEnter() {
   for (;;) {
     const Key key = GetWholeKey();
     if (key.extended) continue;  // not text, ignored
-    if (key.code == 13) {
+    if (key.code == ascii::kEnter) {
       NewLine();
       return;
-    } else if (key.code == 8) {
+    } else if (key.code == ascii::kBackspace) {
       if (echoed > 0) {
         WriteText("\b \b");
         --echoed;
@@ -234,14 +243,13 @@ void WaitForEnter() {
   }
 }
 
-int64_t ConsoleBackend::ClockMs() const {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+milliseconds ConsoleBackend::Clock() const {
+  return std::chrono::duration_cast<milliseconds>(
+      std::chrono::steady_clock::now().time_since_epoch());
 }
 
-int64_t NowMs() {
-  return Backend().ClockMs();
+milliseconds Now() {
+  return Backend().Clock();
 }
 
 void StartTone(int hz) {
@@ -252,10 +260,10 @@ void StopTone() {
   Backend().StopTone();
 }
 
-void Pause(int ms) {
+void Pause(milliseconds time) {
   PresentScreen();
-  Backend().Pause(ms);
-  workSinceMs = Backend().ClockMs();
+  Backend().Pause(time);
+  workSince = Backend().Clock();
 }
 
 void HideCursor() {
@@ -277,9 +285,9 @@ bool IsMonochrome() {
 void PresentScreen() {
   if (backend == nullptr) return;
   backend->Present();
-  workSinceMs = backend->ClockMs();
+  workSince = backend->Clock();
 }
 
 void KeepScreenCurrent() {
-  if (backend != nullptr && backend->ClockMs() - workSinceMs >= kShowWorkAfterMs) PresentScreen();
+  if (backend != nullptr && backend->Clock() - workSince >= kShowWorkAfter) PresentScreen();
 }

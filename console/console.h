@@ -4,6 +4,7 @@
 // used by tests) shows it and supplies keys, time and tones.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,7 +13,23 @@
 constexpr int kScreenCols = 80;
 constexpr int kScreenRows = 25;
 
-// Extended keys arrive from GetKey as 0 followed by one of these scan codes.
+// One key as the keyboard gives it and every screen reads it, from the key decoder on:
+// an extended key (a cursor, function or Alt key, which types no character) by its PC
+// scan code, or a plain key by its character code (1 to 255).
+struct Key {
+  bool extended = false;
+  int code = 0;
+  friend constexpr bool operator==(const Key&, const Key&) = default;
+};
+
+constexpr Key PlainKey(int code) {
+  return Key{false, code};
+}
+constexpr Key ExtendedKey(int scanCode) {
+  return Key{true, scanCode};
+}
+
+// The scan codes of the extended keys the screens name.
 namespace scan {
 constexpr int kF1 = 59;
 constexpr int kHome = 71;
@@ -27,6 +44,14 @@ constexpr int kIns = 82;
 constexpr int kDel = 83;
 constexpr int kAltX = 45;
 }  // namespace scan
+
+// The character codes of the plain keys without a glyph that the screens name.
+namespace ascii {
+constexpr int kBackspace = 8;
+constexpr int kTab = 9;
+constexpr int kEnter = 13;
+constexpr int kEsc = 27;
+}  // namespace ascii
 
 // One screen cell: a code page 437 character and its attribute byte
 // (foreground bits 0-3, background bits 4-6, blink bit 7).
@@ -60,16 +85,17 @@ struct ScreenModel {
 // The model itself, readable by backends and tests.
 extern ScreenModel Screen;
 
-// Thrown to unwind to main when the run ends: ShutDown (code 0), an I/O error stop (the
+// Thrown to unwind to main when the run ends: Alt-X (code 0), an I/O error stop (the
 // error number), Ctrl-Break (255). Nothing catches it on the way.
 struct ProgramEnd {
   int code;
 };
 
-// A DOS key: code 0 with a scan code for extended keys, else the character code.
-struct DosKey {
-  uint8_t code = 0;
-  uint8_t scan = 0;
+// Alt-X from any screen: the run is to end normally. It unwinds to the program's top,
+// which runs the shutdown there (title screen, compiled guides removed, configuration
+// saved); as a ProgramEnd it carries the exit code the run will have.
+struct ShutDownRequest : ProgramEnd {
+  ShutDownRequest() : ProgramEnd{0} {}
 };
 
 // What a backend does for the console. Exactly one is in use at a time.
@@ -79,17 +105,17 @@ class ConsoleBackend {
   // Shows the model (the terminal diffs it against what it shows); clears Screen.hints.
   virtual void Present() = 0;
   // Blocks for the next key. May throw ProgramEnd{255} for Ctrl-Break.
-  virtual DosKey ReadKey() = 0;
+  virtual Key ReadKey() = 0;
   virtual void StartTone(int hz) = 0;
   virtual void StopTone() = 0;
-  // Waits ms milliseconds (the headless backend only advances its clock).
-  virtual void Pause(int ms) = 0;
+  // Waits that long (the headless backend only advances its clock).
+  virtual void Pause(std::chrono::milliseconds time) = 0;
   virtual bool IsMonochrome() = 0;
   // The attribute in force when the program started.
   virtual uint8_t InitialAttribute() = 0;
-  // Milliseconds on a steady clock of any origin, by which the time between keys is
-  // told; the terminal's is the system's steady clock.
-  virtual int64_t ClockMs() const;
+  // A steady clock of any origin, by which the time between keys is told; the
+  // terminal's is the system's steady clock.
+  virtual std::chrono::milliseconds Clock() const;
 };
 
 // Installs the backend (not owned) and resets the model: whole-screen window, cursor at
@@ -123,20 +149,24 @@ void NewLine();
 void PutChar(int column, int row, uint8_t ch);
 
 // Keys, tones, time, cursor shapes.
-int GetKey();  // 0 then the scan code for extended keys
-// The backend's clock in milliseconds (see ConsoleBackend::ClockMs).
-int64_t NowMs();
+// Waits for the next key and gives it whole; what the screens read.
+Key GetWholeKey();
+// The same read in the old two-call form: a plain key's character code, or 0 for an
+// extended key and its scan code at the next call.
+int GetKey();
+// The backend's clock (see ConsoleBackend::Clock).
+std::chrono::milliseconds Now();
 void WaitForEnter();
 void StartTone(int hz);
 void StopTone();
-void Pause(int ms);
+void Pause(std::chrono::milliseconds time);
 void HideCursor();
 void NormalCursor();
 void BlockCursor();
 bool IsMonochrome();
 
-// Makes the backend show the model now (screens call nothing else: GetKey and Pause show
-// it before they wait).
+// Makes the backend show the model now (screens call nothing else: the key reads and Pause
+// show it before they wait).
 void PresentScreen();
 // Called by long work (the file services before each block they read): once the program
 // has worked for about 100 ms since it last waited or showed the screen, shows the

@@ -9,32 +9,24 @@
 
 namespace {
 
-// Ctrl-Break reaches the key queue as the key 0 with scan code 0, as the BIOS of the old
-// machines put it into the keyboard buffer; ReadKey turns it into the end of the run.
-constexpr DosKey kBreakKey{0, 0};
+// Ctrl-Break reaches the key queue as the extended key of scan code 0, as the BIOS of the
+// old machines put it into the keyboard buffer; ReadKey turns it into the end of the run.
+constexpr Key kBreakKey = ExtendedKey(0);
 
 struct NamedKey {
   std::string_view name;
-  DosKey key;
+  Key key;
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"Enter", {13, 0}},
-    {"Esc", {27, 0}},
-    {"Bksp", {8, 0}},
-    {"Tab", {9, 0}},
-    {"Home", {0, scan::kHome}},
-    {"End", {0, scan::kEnd}},
-    {"Up", {0, scan::kUp}},
-    {"Down", {0, scan::kDown}},
-    {"Left", {0, scan::kLeft}},
-    {"Right", {0, scan::kRight}},
-    {"PgUp", {0, scan::kPgUp}},
-    {"PgDn", {0, scan::kPgDn}},
-    {"Ins", {0, scan::kIns}},
-    {"Del", {0, scan::kDel}},
-    {"Alt-X", {0, scan::kAltX}},
-    {"Break", kBreakKey},
+    {"Enter", PlainKey(ascii::kEnter)},    {"Esc", PlainKey(ascii::kEsc)},
+    {"Bksp", PlainKey(ascii::kBackspace)}, {"Tab", PlainKey(ascii::kTab)},
+    {"Home", ExtendedKey(scan::kHome)},    {"End", ExtendedKey(scan::kEnd)},
+    {"Up", ExtendedKey(scan::kUp)},        {"Down", ExtendedKey(scan::kDown)},
+    {"Left", ExtendedKey(scan::kLeft)},    {"Right", ExtendedKey(scan::kRight)},
+    {"PgUp", ExtendedKey(scan::kPgUp)},    {"PgDn", ExtendedKey(scan::kPgDn)},
+    {"Ins", ExtendedKey(scan::kIns)},      {"Del", ExtendedKey(scan::kDel)},
+    {"Alt-X", ExtendedKey(scan::kAltX)},   {"Break", kBreakKey},
 };
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -52,20 +44,20 @@ int ByteNumber(std::string_view text) {
   return value;
 }
 
-DosKey ParseKeyName(std::string_view name) {
+Key ParseKeyName(std::string_view name) {
   for (const NamedKey& named : kNamedKeys)
     if (SameName(name, named.name)) return named.key;
   if (name.size() >= 2 && (name[0] == 'F' || name[0] == 'f')) {
     const int n = ByteNumber(name.substr(1));
-    if (n >= 1 && n <= 10) return DosKey{0, static_cast<uint8_t>(scan::kF1 + n - 1)};
+    if (n >= 1 && n <= 10) return ExtendedKey(scan::kF1 + n - 1);
   }
   if (name.size() >= 2 && name[0] == '#') {
     const int code = ByteNumber(name.substr(1));
-    if (code >= 0) return DosKey{static_cast<uint8_t>(code), 0};
+    if (code >= 0) return PlainKey(code);
   }
   if (name.size() >= 3 && name.substr(0, 2) == "0;") {
     const int scanCode = ByteNumber(name.substr(2));
-    if (scanCode >= 0) return DosKey{0, static_cast<uint8_t>(scanCode)};
+    if (scanCode >= 0) return ExtendedKey(scanCode);
   }
   throw std::invalid_argument("unknown key name in script: <" + std::string(name) + ">");
 }
@@ -79,12 +71,12 @@ void HeadlessConsole::Keys(std::string_view script) {
   size_t i = 0;
   while (i < script.size()) {
     if (script[i] != '<') {
-      Key(static_cast<uint8_t>(script[i]));
+      Press(PlainKey(static_cast<uint8_t>(script[i])));
       ++i;
       continue;
     }
     if (script.substr(i, 3) == "<<>") {
-      Key('<');
+      Press(PlainKey('<'));
       i += 3;
       continue;
     }
@@ -98,18 +90,17 @@ void HeadlessConsole::Keys(std::string_view script) {
       const auto [end, ec] = std::from_chars(name.data() + 5, name.data() + name.size(), ms);
       if (ec != std::errc() || end != name.data() + name.size() || ms < 0)
         throw std::invalid_argument("bad wait in script: <" + std::string(name) + ">");
-      pendingWait_ += ms;
+      pendingWait_ += std::chrono::milliseconds(ms);
       continue;
     }
-    const DosKey key = ParseKeyName(name);
-    Key(key.code, key.scan);
+    Press(ParseKeyName(name));
   }
 }
 
-void HeadlessConsole::Key(uint8_t code, uint8_t scanCode) {
-  keys_.push_back(DosKey{code, scanCode});
+void HeadlessConsole::Press(Key key) {
+  keys_.push_back(key);
   waits_.push_back(pendingWait_);
-  pendingWait_ = 0;
+  pendingWait_ = std::chrono::milliseconds{0};
 }
 
 std::vector<std::string> HeadlessConsole::Rows() const {
@@ -162,29 +153,29 @@ void HeadlessConsole::Present() {
   Screen.hints.clear();
 }
 
-DosKey HeadlessConsole::ReadKey() {
+Key HeadlessConsole::ReadKey() {
   if (keys_.empty()) {
     std::string screen;
     for (int y = 1; y <= kScreenRows; ++y) screen += "\n|" + Row(y);
     throw ScriptExhausted("the screen waited for a key the script did not provide; screen:" +
                           screen);
   }
-  const DosKey key = keys_.front();
+  const Key key = keys_.front();
   keys_.pop_front();
-  clockMs_ += waits_.front();
+  clock_ += waits_.front();
   waits_.pop_front();
-  if (key.code == kBreakKey.code && key.scan == kBreakKey.scan) throw ProgramEnd{255};
+  if (key == kBreakKey) throw ProgramEnd{255};
   return key;
 }
 
 void HeadlessConsole::StartTone(int hz) {
-  tones_.push_back(RecordedTone{hz, clockMs_});
+  tones_.push_back(RecordedTone{hz, clock_});
 }
 
 void HeadlessConsole::StopTone() {
-  tones_.push_back(RecordedTone{0, clockMs_});
+  tones_.push_back(RecordedTone{0, clock_});
 }
 
-void HeadlessConsole::Pause(int ms) {
-  if (ms > 0) clockMs_ += ms;
+void HeadlessConsole::Pause(std::chrono::milliseconds time) {
+  if (time.count() > 0) clock_ += time;
 }

@@ -3,6 +3,7 @@
 // back as text and attributes.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <stdexcept>
@@ -19,8 +20,8 @@ struct ScriptExhausted : std::runtime_error {
 };
 
 struct RecordedTone {
-  int hz;           // 0 for silence
-  int64_t startMs;  // virtual clock when it began
+  int hz;                           // 0 for silence
+  std::chrono::milliseconds start;  // virtual clock when it began
 };
 
 class HeadlessConsole : public ConsoleBackend {
@@ -33,10 +34,10 @@ class HeadlessConsole : public ConsoleBackend {
   // <#N> (character code N), <0;N> (extended key with scan code N), <<> (a literal '<'),
   // <Wait N> (the virtual clock moves N milliseconds on before the next key comes).
   // Names are matched without regard to case; an unknown one throws invalid_argument.
-  // Ctrl-Break is queued as the key 0 with scan 0 (as the BIOS did), so <0;0> and
-  // Key(0, 0) are Ctrl-Break too: ReadKey throws ProgramEnd{255} when it comes.
+  // Ctrl-Break is queued as the extended key of scan code 0 (as the BIOS did), so <0;0>
+  // and ExtendedKey(0) are Ctrl-Break too: ReadKey throws ProgramEnd{255} when it comes.
   void Keys(std::string_view script);
-  void Key(uint8_t code, uint8_t scan = 0);
+  void Press(Key key);
   size_t KeysLeft() const { return keys_.size(); }
 
   // The screen as 25 rows of 80 CP437 bytes, and one row (1-based) with its trailing
@@ -48,9 +49,9 @@ class HeadlessConsole : public ConsoleBackend {
   uint8_t CharAt(int column, int row) const;
 
   // A look at the clock moves it on by the slow clock's step (see SlowClock).
-  int64_t ClockMs() const override {
-    clockMs_ += slowClockMs_;
-    return clockMs_;
+  std::chrono::milliseconds Clock() const override {
+    clock_ += slowClockStep_;
+    return clock_;
   }
   const std::vector<RecordedTone>& Tones() const { return tones_; }
   // Number of ErrorBeeps heard (1000 Hz then 700 Hz) and of EditBeeps (1200 then 1000).
@@ -58,9 +59,9 @@ class HeadlessConsole : public ConsoleBackend {
   int EditBeeps() const;
   void ClearTones() { tones_.clear(); }
   int Presents() const { return presents_; }
-  // A slow world for tests of long work: every look at the clock (ClockMs) moves it
-  // on by `ms`, as a slow disk would between two blocks. 0, the default, stops it.
-  void SlowClock(int ms) { slowClockMs_ = ms; }
+  // A slow world for tests of long work: every look at the clock (Clock) moves it on
+  // by `step`, as a slow disk would between two blocks. 0, the default, stops it.
+  void SlowClock(std::chrono::milliseconds step) { slowClockStep_ = step; }
   // Keeps the screen of every Present from now on, for tests of what the user saw.
   void RecordPresents() { recordPresents_ = true; }
   const std::vector<std::vector<std::string>>& PresentedScreens() const { return presented_; }
@@ -68,23 +69,24 @@ class HeadlessConsole : public ConsoleBackend {
 
   // ConsoleBackend
   void Present() override;
-  DosKey ReadKey() override;
+  Key ReadKey() override;
   void StartTone(int hz) override;
   void StopTone() override;
-  void Pause(int ms) override;
+  void Pause(std::chrono::milliseconds time) override;
   bool IsMonochrome() override { return monochrome_; }
   uint8_t InitialAttribute() override { return initialAttr_; }
 
  private:
   bool monochrome_;
   uint8_t initialAttr_;
-  std::deque<DosKey> keys_;
-  std::deque<int64_t> waits_;  // for each key, the time that passes before it comes
-  int64_t pendingWait_ = 0;
+  std::deque<Key> keys_;
+  // For each key, the time that passes before it comes.
+  std::deque<std::chrono::milliseconds> waits_;
+  std::chrono::milliseconds pendingWait_{0};
   std::vector<RecordedTone> tones_;
-  mutable int64_t clockMs_ = 0;  // mutable for the slow clock
+  mutable std::chrono::milliseconds clock_{0};  // mutable for the slow clock
   int presents_ = 0;
-  int slowClockMs_ = 0;
+  std::chrono::milliseconds slowClockStep_{0};
   bool recordPresents_ = false;
   std::vector<std::vector<std::string>> presented_;
 };

@@ -3,10 +3,10 @@
 // guide dialogues' blinking message and warning.
 #include "console/helpers.h"
 
+#include <chrono>
 #include <cstdint>
 
 #include "console/console.h"
-#include "shell/globals.h"
 
 std::string RepeatChar(int n, char ch) {
   return n > 0 ? std::string(n, ch) : std::string();
@@ -95,32 +95,34 @@ void DrawBox(int x1, int y1, int x2, int y2) {
   PutChar(x2, y2, 217);
 }
 
+using namespace std::chrono_literals;
+
 void ErrorBeep() {
   StartTone(1000);
-  Pause(100);
+  Pause(100ms);
   StartTone(700);
-  Pause(50);
+  Pause(50ms);
   StopTone();
 }
 
 void EditBeep() {
   StartTone(1200);
-  Pause(50);
+  Pause(50ms);
   StartTone(1000);
-  Pause(50);
+  Pause(50ms);
   StopTone();
 }
 
-void ShowBlinking(int row, std::string_view text) {
+void ShowBlinking(int row, std::string_view text, int normalColour) {
   MoveCursor(1, row);
-  SetForeground(NormalColor + 128);
+  SetForeground(normalColour + 128);
   WriteText(CenterText(text, kScreenCols));
-  SetForeground(NormalColor);
+  SetForeground(normalColour);
 }
 
 void GiveWarning() {
   ErrorBeep();
-  Pause(5000);
+  Pause(5s);
   ErrorBeep();
 }
 
@@ -156,12 +158,12 @@ void WriteCentredRow(int row, std::string_view text, int width) {
   ClearToEndOfLine();
 }
 
-void SetNormalColours() {
-  SetForeground(NormalColor);
+void SetNormalColours(int normalColour) {
+  SetForeground(normalColour);
   SetBackground(0);
 }
 
-void SetReverseColours() {
+void SetReverseColours(int normalColour) {
   SetForeground(0);
-  SetBackground(NormalColor);
+  SetBackground(normalColour);
 }

@@ -22,16 +22,17 @@ void ErrorBeep();
 void EditBeep();
 
 // The study guide dialogues' conventions, shared with the export screen: a message
-// centred in 80 columns on a row (column 1 of the current window), blinking in
-// NormalColor, with the normal colour set again afterwards; and the warning that
-// follows an error (ErrorBeep, five seconds, ErrorBeep).
-void ShowBlinking(int row, std::string_view text);
+// centred in 80 columns on a row (column 1 of the current window), blinking in the
+// normal colour, with that colour set again afterwards; and the warning that follows an
+// error (ErrorBeep, five seconds, ErrorBeep).
+void ShowBlinking(int row, std::string_view text, int normalColour);
 void GiveWarning();
 
-// The program's two colour pairs: ordinary text (NormalColor on black) and reverse video
-// for bars and highlights (black on NormalColor, of which the background keeps 3 bits).
-void SetNormalColours();
-void SetReverseColours();
+// The program's two colour pairs over its normal colour (the screens pass NormalColor):
+// ordinary text (that colour on black) and reverse video for bars and highlights (black
+// on that colour, of which the background keeps 3 bits).
+void SetNormalColours(int normalColour);
+void SetReverseColours(int normalColour);
 
 // Dialogue rows: a row of the current window cleared from column 1, and a text centred
 // in `width` columns written from column 1 with the rest of the row cleared.

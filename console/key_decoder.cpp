@@ -1,4 +1,4 @@
-// Decoding of terminal key bytes into DOS keys: the sequence tables of the terminals
+// Decoding of terminal key bytes into keys: the sequence tables of the terminals
 // Sorvel runs in, the Esc timeout, Alt-letters and UTF-8 characters of code page 437.
 #include "console/key_decoder.h"
 
@@ -8,17 +8,17 @@
 
 namespace {
 
-constexpr uint8_t kEsc = 27;
+// The bytes that begin a sequence, end a line and take a character back.
+constexpr uint8_t kEscByte = 27;
+constexpr uint8_t kReturnByte = '\r';
+constexpr uint8_t kBackspaceByte = '\b';
+constexpr uint8_t kDeleteByte = 127;
 
 // Sequences longer than this are not keys of any terminal (the longest known, xterm's
 // modified function keys and mouse reports, stay well inside it). What runs past it is
 // dropped up to its final byte and stands for one unknown key, so that a stream of
 // thousands of parameter digits is neither held forever nor typed as text.
 constexpr size_t kMaxSequence = 32;
-
-constexpr DosKey Extended(int scanCode) {
-  return DosKey{0, static_cast<uint8_t>(scanCode)};
-}
 
 // DOS scan codes with no name in the console header.
 constexpr int kShiftTab = 15;
@@ -70,42 +70,60 @@ constexpr NumberKey kTildeKeys[] = {
 
 struct LetterKey {
   char final;
-  DosKey key;
+  Key key;
 };
 
 // "\e[" [parameters] letter. Parameters such as xterm's "1;5" (Ctrl) are modifiers and
 // are ignored.
 constexpr LetterKey kCsiLetterKeys[] = {
-    {'A', Extended(scan::kUp)},     // xterm, tmux, screen, Linux console (normal cursor mode)
-    {'B', Extended(scan::kDown)},   // same
-    {'C', Extended(scan::kRight)},  // same
-    {'D', Extended(scan::kLeft)},   // same
-    {'H', Extended(scan::kHome)},   // xterm, GNOME/KDE terminals
-    {'F', Extended(scan::kEnd)},    // xterm, GNOME/KDE terminals
-    {'P', Extended(scan::kF1)},     // xterm with a modifier: "\e[1;2P"
-    {'Q', Extended(scan::kF1 + 1)}, {'R', Extended(scan::kF1 + 2)}, {'S', Extended(scan::kF1 + 3)},
-    {'Z', Extended(kShiftTab)},  // xterm, tmux: Shift-Tab
-    {'a', Extended(scan::kUp)},  // rxvt: Shift and an arrow
-    {'b', Extended(scan::kDown)},   {'c', Extended(scan::kRight)},  {'d', Extended(scan::kLeft)},
+    {'A', ExtendedKey(scan::kUp)},     // xterm, tmux, screen, Linux console (normal cursor mode)
+    {'B', ExtendedKey(scan::kDown)},   // same
+    {'C', ExtendedKey(scan::kRight)},  // same
+    {'D', ExtendedKey(scan::kLeft)},   // same
+    {'H', ExtendedKey(scan::kHome)},   // xterm, GNOME/KDE terminals
+    {'F', ExtendedKey(scan::kEnd)},    // xterm, GNOME/KDE terminals
+    {'P', ExtendedKey(scan::kF1)},     // xterm with a modifier: "\e[1;2P"
+    {'Q', ExtendedKey(scan::kF1 + 1)}, {'R', ExtendedKey(scan::kF1 + 2)},
+    {'S', ExtendedKey(scan::kF1 + 3)}, {'Z', ExtendedKey(kShiftTab)},  // xterm, tmux: Shift-Tab
+    {'a', ExtendedKey(scan::kUp)},                                     // rxvt: Shift and an arrow
+    {'b', ExtendedKey(scan::kDown)},   {'c', ExtendedKey(scan::kRight)},
+    {'d', ExtendedKey(scan::kLeft)},
 };
 
 // "\eO" letter: the keys in application mode (a terminal left in it by another program,
 // or tmux passing a client's keys through), VT100 PF1-PF4, and the keypad.
 constexpr LetterKey kSs3Keys[] = {
-    {'A', Extended(scan::kUp)},  // xterm, tmux, screen in application cursor mode
-    {'B', Extended(scan::kDown)},   {'C', Extended(scan::kRight)},  {'D', Extended(scan::kLeft)},
-    {'H', Extended(scan::kHome)},                                // xterm in application cursor mode
-    {'F', Extended(scan::kEnd)},    {'P', Extended(scan::kF1)},  // xterm, tmux, VT100 PF1
-    {'Q', Extended(scan::kF1 + 1)}, {'R', Extended(scan::kF1 + 2)}, {'S', Extended(scan::kF1 + 3)},
-    {'a', Extended(scan::kUp)},  // rxvt: Ctrl and an arrow
-    {'b', Extended(scan::kDown)},   {'c', Extended(scan::kRight)},  {'d', Extended(scan::kLeft)},
-    {'M', DosKey{13, 0}},   // keypad Enter in application keypad mode
-    {'j', DosKey{'*', 0}},  // keypad in application mode: * + , - . / 0..9
-    {'k', DosKey{'+', 0}},          {'l', DosKey{',', 0}},          {'m', DosKey{'-', 0}},
-    {'n', DosKey{'.', 0}},          {'o', DosKey{'/', 0}},          {'p', DosKey{'0', 0}},
-    {'q', DosKey{'1', 0}},          {'r', DosKey{'2', 0}},          {'s', DosKey{'3', 0}},
-    {'t', DosKey{'4', 0}},          {'u', DosKey{'5', 0}},          {'v', DosKey{'6', 0}},
-    {'w', DosKey{'7', 0}},          {'x', DosKey{'8', 0}},          {'y', DosKey{'9', 0}},
+    {'A', ExtendedKey(scan::kUp)},  // xterm, tmux, screen in application cursor mode
+    {'B', ExtendedKey(scan::kDown)},
+    {'C', ExtendedKey(scan::kRight)},
+    {'D', ExtendedKey(scan::kLeft)},
+    {'H', ExtendedKey(scan::kHome)},  // xterm in application cursor mode
+    {'F', ExtendedKey(scan::kEnd)},
+    {'P', ExtendedKey(scan::kF1)},  // xterm, tmux, VT100 PF1
+    {'Q', ExtendedKey(scan::kF1 + 1)},
+    {'R', ExtendedKey(scan::kF1 + 2)},
+    {'S', ExtendedKey(scan::kF1 + 3)},
+    {'a', ExtendedKey(scan::kUp)},  // rxvt: Ctrl and an arrow
+    {'b', ExtendedKey(scan::kDown)},
+    {'c', ExtendedKey(scan::kRight)},
+    {'d', ExtendedKey(scan::kLeft)},
+    {'M', PlainKey(ascii::kEnter)},  // keypad Enter in application keypad mode
+    {'j', PlainKey('*')},            // keypad in application mode: * + , - . / 0..9
+    {'k', PlainKey('+')},
+    {'l', PlainKey(',')},
+    {'m', PlainKey('-')},
+    {'n', PlainKey('.')},
+    {'o', PlainKey('/')},
+    {'p', PlainKey('0')},
+    {'q', PlainKey('1')},
+    {'r', PlainKey('2')},
+    {'s', PlainKey('3')},
+    {'t', PlainKey('4')},
+    {'u', PlainKey('5')},
+    {'v', PlainKey('6')},
+    {'w', PlainKey('7')},
+    {'x', PlainKey('8')},
+    {'y', PlainKey('9')},
 };
 
 // "\e[[" letter: the Linux console's F1-F5.
@@ -117,14 +135,14 @@ constexpr char kLinuxFirstF = 'A', kLinuxLastF = 'E';
 struct Step {
   bool wait = false;
   size_t used = 0;
-  std::optional<DosKey> key;
+  std::optional<Key> key;
   bool overlong = false;
 };
 
 constexpr Step Wait() {
   return Step{true, 0, std::nullopt};
 }
-constexpr Step Take(size_t used, std::optional<DosKey> key = std::nullopt) {
+constexpr Step Take(size_t used, std::optional<Key> key = std::nullopt) {
   return Step{false, used, key};
 }
 constexpr Step Overlong(size_t used) {
@@ -146,20 +164,20 @@ bool IsFinal(uint8_t c) {
 
 // A byte that is no part of a sequence. Backspace comes as 127 or 8; Enter comes as CR,
 // and LF stays Ctrl-J (code 10), as on the PC; Ctrl-Space (NUL) is the PC's Ctrl-@.
-DosKey PlainKey(uint8_t b) {
-  if (b == 0) return Extended(kCtrlAt);
-  if (b == 127) return DosKey{8, 0};
-  return DosKey{b, 0};
+Key ByteKey(uint8_t b) {
+  if (b == 0) return ExtendedKey(kCtrlAt);
+  if (b == kDeleteByte) return PlainKey(ascii::kBackspace);
+  return PlainKey(b);
 }
 
-std::optional<DosKey> FindLetter(const LetterKey* table, size_t n, uint8_t final) {
+std::optional<Key> FindLetter(const LetterKey* table, size_t n, uint8_t final) {
   for (size_t i = 0; i < n; ++i)
     if (static_cast<uint8_t>(table[i].final) == final) return table[i].key;
   return std::nullopt;
 }
 
 // The key of a complete "\e[" parameters final sequence; unknown ones give none.
-std::optional<DosKey> CsiKey(std::string_view params, uint8_t final) {
+std::optional<Key> CsiKey(std::string_view params, uint8_t final) {
   int first = -1;  // the first parameter, -1 when empty
   bool inFirst = true;
   for (char c : params) {
@@ -174,7 +192,7 @@ std::optional<DosKey> CsiKey(std::string_view params, uint8_t final) {
   }
   if (final == '~' || final == '^' || final == '$' || final == '@') {
     for (const NumberKey& k : kTildeKeys)
-      if (k.number == first) return Extended(k.scanCode);
+      if (k.number == first) return ExtendedKey(k.scanCode);
     return std::nullopt;
   }
   // A parameter before P..S is a cursor position report, not a function key.
@@ -205,31 +223,31 @@ Step ParseSequence(std::string_view s, bool expired, bool ss3) {
 }
 
 Step ParseEscape(std::string_view s, bool expired) {
-  if (s.size() == 1) return expired ? Take(1, DosKey{kEsc, 0}) : Wait();
+  if (s.size() == 1) return expired ? Take(1, PlainKey(ascii::kEsc)) : Wait();
   const uint8_t c = s[1];
   if (c == '[') {
     // Esc then '[' typed: the Esc key, and '[' decoded on its own afterwards.
-    if (s.size() == 2) return expired ? Take(1, DosKey{kEsc, 0}) : Wait();
+    if (s.size() == 2) return expired ? Take(1, PlainKey(ascii::kEsc)) : Wait();
     if (s[2] == '[') {
       if (s.size() == 3) return expired ? Take(3) : Wait();
       const uint8_t f = s[3];
-      if (f >= kLinuxFirstF && f <= kLinuxLastF) return Take(4, Extended(scan::kF1 + f - 'A'));
+      if (f >= kLinuxFirstF && f <= kLinuxLastF) return Take(4, ExtendedKey(scan::kF1 + f - 'A'));
       return Take(IsFinal(f) ? 4 : 3);
     }
     return ParseSequence(s, expired, false);
   }
   if (c == 'O') {
     // Alone, "\eO" is Alt and a capital O.
-    if (s.size() == 2) return expired ? Take(2, Extended(kAltScan['O' - 'A'])) : Wait();
+    if (s.size() == 2) return expired ? Take(2, ExtendedKey(kAltScan['O' - 'A'])) : Wait();
     return ParseSequence(s, expired, true);
   }
-  if (IsLetter(c)) return Take(2, Extended(kAltScan[(c | 0x20) - 'a']));
+  if (IsLetter(c)) return Take(2, ExtendedKey(kAltScan[(c | 0x20) - 'a']));
   // Alt+Enter and Alt+Backspace are single extended keys on the PC; a screen that
   // ignores them must not see an Esc and an Enter instead.
-  if (c == 13) return Take(2, Extended(kAltEnter));
-  if (c == 127 || c == 8) return Take(2, Extended(kAltBackspace));
+  if (c == kReturnByte) return Take(2, ExtendedKey(kAltEnter));
+  if (c == kDeleteByte || c == kBackspaceByte) return Take(2, ExtendedKey(kAltBackspace));
   // Esc and anything else (another Esc, a digit): the Esc key, then that byte.
-  return Take(1, DosKey{kEsc, 0});
+  return Take(1, PlainKey(ascii::kEsc));
 }
 
 // A UTF-8 character: its CP437 code when it has one above 127 (the letters and signs a
@@ -258,19 +276,19 @@ Step ParseUtf8(std::string_view s, bool expired) {
   if (overlong || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return Take(len);
   const int code = UnicodeToCp437(cp);
   if (code < 128) return Take(len);
-  return Take(len, DosKey{static_cast<uint8_t>(code), 0});
+  return Take(len, PlainKey(code));
 }
 
 Step Parse(std::string_view s, bool expired) {
   const uint8_t b = s[0];
-  if (b == kEsc) return ParseEscape(s, expired);
+  if (b == kEscByte) return ParseEscape(s, expired);
   if (b >= 0x80) return ParseUtf8(s, expired);
-  return Take(1, PlainKey(b));
+  return Take(1, ByteKey(b));
 }
 
 // A byte 128..255 of a single-byte codeset, as its CP437 code; none when it has none.
 Step TakeSingleByte(uint8_t code) {
-  return code != 0 ? Take(1, DosKey{code, 0}) : Take(1);
+  return code != 0 ? Take(1, PlainKey(code)) : Take(1);
 }
 
 }  // namespace
@@ -287,12 +305,12 @@ bool KeyDecoder::SkipOverlong(bool expired) {
   return ended;
 }
 
-void KeyDecoder::Decode(std::vector<DosKey>& keys, bool expired) {
+void KeyDecoder::Decode(std::vector<Key>& keys, bool expired) {
   while (skipping_ || !held_.empty()) {
     if (skipping_) {
       if (!SkipOverlong(expired)) break;
       skipping_ = false;
-      keys.push_back(Extended(kUnknownSequence));
+      keys.push_back(ExtendedKey(kUnknownSequence));
       continue;
     }
     const uint8_t first = held_[0];
@@ -309,7 +327,7 @@ void KeyDecoder::Decode(std::vector<DosKey>& keys, bool expired) {
 // that waits: bytes that waited in the terminal while the program was busy belong with
 // what was held before them, however late the program gets round to reading them.
 void KeyDecoder::Feed(std::string_view bytes, std::chrono::milliseconds now,
-                      std::vector<DosKey>& keys) {
+                      std::vector<Key>& keys) {
   const bool wasHeld = !held_.empty() || skipping_;
   held_.append(bytes);
   Decode(keys, false);
@@ -318,7 +336,7 @@ void KeyDecoder::Feed(std::string_view bytes, std::chrono::milliseconds now,
   if (!wasHeld || held_.size() <= bytes.size()) lastByte_ = now;
 }
 
-void KeyDecoder::Expire(std::chrono::milliseconds now, std::vector<DosKey>& keys) {
+void KeyDecoder::Expire(std::chrono::milliseconds now, std::vector<Key>& keys) {
   if ((!held_.empty() || skipping_) && now - lastByte_ >= escTimeout_) Decode(keys, true);
 }
 

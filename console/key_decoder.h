@@ -1,4 +1,4 @@
-// The terminal's keyboard bytes turned into DOS keys. A pure decoder: bytes go in with
+// The terminal's keyboard bytes turned into keys. A pure decoder: bytes go in with
 // the time they arrived, keys come out; it knows nothing of the terminal itself, so it
 // can be tested and fuzzed on its own.
 //
@@ -31,9 +31,9 @@ class KeyDecoder {
   // Takes the bytes of one read, which arrived at `now` (any steady time origin), and
   // appends the keys they complete. Held bytes are never decided alone here, however
   // old: what the read brings continues them.
-  void Feed(std::string_view bytes, std::chrono::milliseconds now, std::vector<DosKey>& keys);
+  void Feed(std::string_view bytes, std::chrono::milliseconds now, std::vector<Key>& keys);
   // Decides held bytes whose time is up; call it when the deadline has passed.
-  void Expire(std::chrono::milliseconds now, std::vector<DosKey>& keys);
+  void Expire(std::chrono::milliseconds now, std::vector<Key>& keys);
   // When the held bytes must be decided, or nothing when none are held.
   std::optional<std::chrono::milliseconds> Deadline() const;
 
@@ -45,7 +45,7 @@ class KeyDecoder {
   }
 
  private:
-  void Decode(std::vector<DosKey>& keys, bool expired);
+  void Decode(std::vector<Key>& keys, bool expired);
   bool SkipOverlong(bool expired);
 
   std::chrono::milliseconds escTimeout_;

@@ -1,14 +1,8 @@
-// Reading whole keys, and the refusals of the screens' key tables.
+// Reading command keys, and the refusals of the screens' key tables.
 #include "console/key_table.h"
 
 #include "console/console.h"
 #include "console/helpers.h"
-
-Key GetWholeKey() {
-  const int code = GetKey();
-  if (code == 0) return Key{true, GetKey()};
-  return Key{false, code};
-}
 
 Key GetCommandKey() {
   Key key = GetWholeKey();

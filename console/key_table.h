@@ -1,8 +1,7 @@
 // Keys as the screens read them, and the tables that say what each key does on a screen.
 //
-// GetKey hands out an extended key in two calls (0, then the scan code); a screen wants
-// the whole key at once, which GetWholeKey gives, and letter commands compared without
-// regard to case, which GetCommandKey gives.
+// A screen reads the whole key (GetWholeKey, console.h), and for its commands letters
+// compared without regard to case, which GetCommandKey gives.
 //
 // Every screen writes its keys as one table of rows { key, condition, action } over a
 // record of its own state, and hands each key to ActOnKey. The rows are tried from the
@@ -17,14 +16,8 @@
 
 #include <cstddef>
 
-// One whole key: an extended key's scan code, or a plain key's character code (1 to 255).
-struct Key {
-  bool extended = false;
-  int code = 0;
-};
+#include "console/console.h"
 
-// Reads one key, both codes of an extended key together; characters come as typed.
-Key GetWholeKey();
 // Reads one key for a screen's commands: plain a to z come upper-cased, so that a and A
 // act alike; every other key comes as GetWholeKey gives it.
 Key GetCommandKey();

@@ -9,7 +9,6 @@
 #include "console/console.h"
 #include "console/helpers.h"
 #include "console/key_table.h"
-#include "shell/globals.h"
 
 namespace {
 
@@ -18,6 +17,7 @@ namespace {
 // cell just right of the field (width + 1).
 struct Edit {
   std::string& text;
+  bool& insertMode;
   int width;
   int pos;
   bool first;  // nothing has acted yet: the default is still shown as it came
@@ -35,18 +35,18 @@ KeyRow<Edit>::Action HomeKey, LeftKey, RightKey, EndKey, KeepDefault, InsKey, De
 // (7, 9 to 12, 14 to 26, 28) sound the edit beep and change nothing.
 // clang-format off
 constexpr KeyRow<Edit> kEditKeys[] = {
-    {Extended(scan::kHome),  NotAtStart,       HomeKey},
-    {Extended(scan::kLeft),  NotAtStart,       LeftKey},
-    {Extended(scan::kRight), InField,          RightKey},
-    {Extended(scan::kEnd),   NotAtEndOfText,   EndKey},
-    {Extended(scan::kEnd),   DefaultUntouched, KeepDefault},  // no move, no beep
-    {Extended(scan::kIns),   Always<Edit>,     InsKey},
-    {Extended(scan::kDel),   Always<Edit>,     DelKey},
-    {Plain(8),               NotAtStart,       BackspaceKey},
-    {Plain(13),              Always<Edit>,     EnterKey},
-    {Plain(27),              Always<Edit>,     EscKey},
-    {Plain(1, 6),            TextFits,         TextKey},
-    {Plain(29, 255),         TextFits,         TextKey},
+    {Extended(scan::kHome),    NotAtStart,       HomeKey},
+    {Extended(scan::kLeft),    NotAtStart,       LeftKey},
+    {Extended(scan::kRight),   InField,          RightKey},
+    {Extended(scan::kEnd),     NotAtEndOfText,   EndKey},
+    {Extended(scan::kEnd),     DefaultUntouched, KeepDefault},  // no move, no beep
+    {Extended(scan::kIns),     Always<Edit>,     InsKey},
+    {Extended(scan::kDel),     Always<Edit>,     DelKey},
+    {Plain(ascii::kBackspace), NotAtStart,       BackspaceKey},
+    {Plain(ascii::kEnter),     Always<Edit>,     EnterKey},
+    {Plain(ascii::kEsc),       Always<Edit>,     EscKey},
+    {Plain(1, 6),              TextFits,         TextKey},
+    {Plain(29, 255),           TextFits,         TextKey},
 };
 // clang-format on
 
@@ -83,8 +83,8 @@ void RemoveAt(Edit& e, int pos) {
   e.text.push_back(' ');
 }
 
-void ShowModeCursor() {
-  if (InsertMode)
+void ShowModeCursor(const Edit& e) {
+  if (e.insertMode)
     BlockCursor();
   else
     NormalCursor();
@@ -115,9 +115,9 @@ void KeepDefault(Edit& e) {
   e.first = false;
 }
 
-void InsKey(Edit&) {
-  InsertMode = !InsertMode;
-  ShowModeCursor();
+void InsKey(Edit& e) {
+  e.insertMode = !e.insertMode;
+  ShowModeCursor(e);
 }
 
 void DelKey(Edit& e) {
@@ -127,7 +127,7 @@ void DelKey(Edit& e) {
 
 void BackspaceKey(Edit& e) {
   --e.pos;
-  if (InsertMode)
+  if (e.insertMode)
     RemoveAt(e, e.pos);
   else
     e.text[e.pos - 1] = ' ';
@@ -150,7 +150,7 @@ void TextKey(Edit& e) {
     e.first = false;
   }
   const char ch = static_cast<char>(e.key.code);
-  if (InsertMode) {
+  if (e.insertMode) {
     e.text.insert(e.text.begin() + (e.pos - 1), ch);
     e.text.pop_back();
   } else {
@@ -168,13 +168,13 @@ void ShowField(int x, int y, const std::string& text) {
 
 }  // namespace
 
-void EditLine(int x, int y, int width, std::string& text) {
+EditEnd EditLine(int x, int y, int width, std::string& text, bool& insertMode, int& lastKey) {
   width = std::max(width, 0);
   // Callers never pass a default longer than the field; should one come, the part that
   // fits is kept, which is what the user sees of it.
   if (static_cast<int>(text.size()) > width) text.resize(static_cast<size_t>(width));
-  Edit e{text, width, static_cast<int>(text.size()) + 1, true, false, Key{}};
-  ShowModeCursor();
+  Edit e{text, insertMode, width, static_cast<int>(text.size()) + 1, true, false, Key{}};
+  ShowModeCursor(e);
   text.resize(static_cast<size_t>(width), ' ');
 
   while (!e.done) {
@@ -186,5 +186,6 @@ void EditLine(int x, int y, int width, std::string& text) {
 
   HideCursor();
   text = TrimRight(text);
-  LastEditKey = e.key.code;
+  lastKey = e.key.code;
+  return e.key.code == ascii::kEsc ? EditEnd::kEsc : EditEnd::kEnter;
 }

@@ -164,7 +164,7 @@ termios MakeRaw(const termios& t) {
   return raw;
 }
 
-std::chrono::milliseconds Now() {
+std::chrono::milliseconds SteadyNow() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
       std::chrono::steady_clock::now().time_since_epoch());
 }
@@ -179,7 +179,7 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 }
 
 // The length the Linux console gives a bell whose tone's length is not known yet.
-constexpr int kDefaultBellMs = 100;
+constexpr std::chrono::milliseconds kDefaultBell{100};
 
 // While the program waits for a key it takes whatever comes, so a name or a reference
 // pasted (or sent by a script) in one burst arrives whole. While it pauses (a beep, a
@@ -193,8 +193,10 @@ constexpr size_t kNoLimit = std::numeric_limits<size_t>::max();
 
 // Ctrl-C as a byte (the line discipline normally makes it a signal): how the user stops,
 // so it always finds room.
-bool IsCtrlC(DosKey key) {
-  return key.code == 3;
+constexpr Key kCtrlC = PlainKey(3);
+
+bool IsCtrlC(Key key) {
+  return key == kCtrlC;
 }
 
 // How much one look at the terminal reads at most, so that a flood of input is still
@@ -243,12 +245,12 @@ class TerminalConsole : public ConsoleBackend {
     Screen.hints.clear();
   }
 
-  DosKey ReadKey() override {
-    RingBell(kDefaultBellMs);
+  Key ReadKey() override {
+    RingBell(kDefaultBell);
     Present();
     for (;;) {
       if (!keys_.empty()) {
-        const DosKey key = keys_.front();
+        const Key key = keys_.front();
         keys_.pop_front();
         if (IsCtrlC(key)) throw ProgramEnd{255};
         return key;
@@ -270,18 +272,18 @@ class TerminalConsole : public ConsoleBackend {
   }
 
   void StopTone() override {
-    RingBell(kDefaultBellMs);
+    RingBell(kDefaultBell);
     toneOn_ = false;
   }
 
-  void Pause(int ms) override {
+  void Pause(std::chrono::milliseconds time) override {
     Present();
     // The bell waits for the first pause, which tells the Linux console its length.
-    RingBell(std::max(ms, 1));
+    RingBell(std::max(time, std::chrono::milliseconds{1}));
     DropBeyondBuffer();
-    const auto until = Now() + std::chrono::milliseconds(ms);
+    const auto until = SteadyNow() + time;
     for (;;) {
-      const auto left = until - Now();
+      const auto left = until - SteadyNow();
       if (left.count() <= 0) return;
       // Keys typed meanwhile go into the buffer, as the PC's keyboard interrupt put them.
       pollfd fds[2] = {{wakePipe[0], POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
@@ -300,12 +302,12 @@ class TerminalConsole : public ConsoleBackend {
 
   void Send(const std::string& bytes) { WriteAll(STDOUT_FILENO, bytes.data(), bytes.size()); }
 
-  void RingBell(int ms) {
+  void RingBell(std::chrono::milliseconds length) {
     if (!bellPending_) return;
     bellPending_ = false;
     std::string out;
     if (linuxConsole_)
-      out = "\e[10;" + std::to_string(toneHz_) + "]\e[11;" + std::to_string(ms) + "]";
+      out = "\e[10;" + std::to_string(toneHz_) + "]\e[11;" + std::to_string(length.count()) + "]";
     Send(out + "\a");
   }
 
@@ -336,7 +338,7 @@ class TerminalConsole : public ConsoleBackend {
   void WaitForInput() {
     int timeout = -1;
     if (const auto deadline = decoder_.Deadline())
-      timeout = static_cast<int>(std::max<int64_t>((*deadline - Now()).count(), 1));
+      timeout = static_cast<int>(std::max<int64_t>((*deadline - SteadyNow()).count(), 1));
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
     const int r = poll(fds, 2, timeout);
     if (r < 0) return;  // EINTR: look again
@@ -347,8 +349,8 @@ class TerminalConsole : public ConsoleBackend {
       throw ProgramEnd{255};
     }
     // Held bytes are decided alone only now that everything waiting has been read.
-    std::vector<DosKey> keys;
-    decoder_.Expire(Now(), keys);
+    std::vector<Key> keys;
+    decoder_.Expire(SteadyNow(), keys);
     Buffer(keys, kNoLimit);
   }
 
@@ -370,17 +372,17 @@ class TerminalConsole : public ConsoleBackend {
       pollfd more{STDIN_FILENO, POLLIN, 0};
       if (poll(&more, 1, 0) <= 0 || !(more.revents & POLLIN)) break;
     }
-    std::vector<DosKey> keys;
-    decoder_.Feed(bytes, Now(), keys);
+    std::vector<Key> keys;
+    decoder_.Feed(bytes, SteadyNow(), keys);
     Buffer(keys, limit);
   }
 
   // Keys into the buffer while it holds fewer than `limit` (Ctrl-C always gets in).
-  void Buffer(const std::vector<DosKey>& keys, size_t limit) {
+  void Buffer(const std::vector<Key>& keys, size_t limit) {
     // Keys pressed while the size notice shows are dropped: the user cannot see what
     // they would do.
     if (TooSmall()) return;
-    for (const DosKey& key : keys)
+    for (const Key& key : keys)
       if (keys_.size() < limit || IsCtrlC(key)) keys_.push_back(key);
   }
 
@@ -390,14 +392,14 @@ class TerminalConsole : public ConsoleBackend {
     const auto beyond = keys_.begin() + static_cast<std::ptrdiff_t>(kKeyBufferSize);
     const bool stop = std::any_of(beyond, keys_.end(), IsCtrlC);
     keys_.erase(beyond, keys_.end());
-    if (stop) keys_.push_back(DosKey{3, 0});
+    if (stop) keys_.push_back(kCtrlC);
   }
 
   bool linuxConsole_;
   bool monochrome_;
   AnsiRenderer renderer_;
   KeyDecoder decoder_;
-  std::deque<DosKey> keys_;
+  std::deque<Key> keys_;
   int cols_ = kScreenCols, rows_ = kScreenRows;
   bool noticeShown_ = false;
   bool toneOn_ = false, bellPending_ = false;

@@ -1,5 +1,5 @@
 // The console on a real terminal: termios raw mode, ANSI/VT output diffed against a
-// shadow of what the terminal shows, key sequences decoded into DOS keys, tones on the
+// shadow of what the terminal shows, key sequences decoded into keys, tones on the
 // terminal bell. The alternate screen is never used, so the last screen stays visible
 // after the program ends.
 #pragma once

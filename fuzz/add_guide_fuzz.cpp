@@ -20,7 +20,7 @@ int fuzz::FuzzAddGuide(const uint8_t* data, size_t size) {
   fuzz::Put("g.txt", std::string(reinterpret_cast<const char*>(data), size));
   if (!fuzz::Call(LoadGuideList)) fuzz::Fail("the guide list did not load");
   con.Keys("g.txt");
-  for (int i = 0; i < 20; ++i) con.Key(13);
+  for (int i = 0; i < 20; ++i) con.Press(PlainKey(ascii::kEnter));
   if (!fuzz::Call(AddGuide)) return 0;
   if (GuideCount != 3 || CurrentGuide != 3) fuzz::Fail("the guide was not added");
 

@@ -60,7 +60,7 @@ void FreshState() {
 HeadlessConsole& FreshRun(int enters) {
   FreshState();
   console = std::make_unique<HeadlessConsole>();
-  for (int i = 0; i < enters; ++i) console->Key(13);
+  for (int i = 0; i < enters; ++i) console->Press(PlainKey(ascii::kEnter));
   UseBackend(console.get());
   NormalColor = 11;
   return *console;

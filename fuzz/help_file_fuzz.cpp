@@ -10,7 +10,7 @@
 int fuzz::FuzzHelpFile(const uint8_t* data, size_t size) {
   HeadlessConsole& con = fuzz::FreshRun(0);
   fuzz::Put("sorv_s_h.txt", std::string(reinterpret_cast<const char*>(data), size));
-  for (int i = 0; i < 200; ++i) con.Key(0, 81);  // PgDn, in case the viewer pages
+  for (int i = 0; i < 200; ++i) con.Press(ExtendedKey(scan::kPgDn));  // in case the viewer pages
   fuzz::Call([] { ShowHelpFile("sorv_s_h.txt"); });
   return 0;
 }

@@ -17,7 +17,7 @@ using std::chrono::milliseconds;
 
 int fuzz::FuzzKeyDecoder(const uint8_t* data, size_t size) {
   KeyDecoder decoder;
-  std::vector<DosKey> keys;
+  std::vector<Key> keys;
   milliseconds now{0};
   size_t i = 0;
   while (i + 2 <= size) {
@@ -42,7 +42,7 @@ int fuzz::FuzzKeyDecoder(const uint8_t* data, size_t size) {
     decoder.Expire(now, keys);
   }
   if (decoder.Deadline()) fuzz::Fail("bytes still held after their time was up");
-  for (const DosKey& key : keys)
-    if (key.code == 0 && key.scan == 0) fuzz::Fail("a key of code 0 and scan 0 (Ctrl-Break)");
+  for (const Key& key : keys)
+    if (key == ExtendedKey(0)) fuzz::Fail("the extended key of scan code 0 (Ctrl-Break)");
   return 0;
 }

@@ -20,7 +20,7 @@ namespace {
 
 class CheckingConsole : public HeadlessConsole {
  public:
-  DosKey ReadKey() override {
+  Key ReadKey() override {
     if (const std::string fault = fuzz::SharedStateFault(); !fault.empty()) fuzz::Fail(fault);
     return HeadlessConsole::ReadKey();
   }
@@ -79,9 +79,9 @@ int fuzz::FuzzSession(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < size && i < 4000; ++i) {
     if (data[i] == 0) {
       if (++i == size) break;
-      if (data[i] != 0 && data[i] != 45) con->Key(0, data[i]);
+      if (data[i] != 0 && data[i] != 45) con->Press(ExtendedKey(data[i]));
     } else if (data[i] != '/' && data[i] != '\\') {
-      con->Key(data[i]);
+      con->Press(PlainKey(data[i]));
     }
   }
   UseBackend(con.get());

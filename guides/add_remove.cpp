@@ -69,7 +69,7 @@ bool SaveGuide(int n, const std::string& name) {
 void AddGuideFrom(std::string& name) {
   if (RecoverGuideFiles()) LoadGuideList();
   if (GuideCount >= kMaxGuides) {
-    ShowBlinking(22, "*** STUDY GUIDES LIST IS FULL *** REMOVE SOMETHING FIRST ***");
+    ShowBlinking(22, "*** STUDY GUIDES LIST IS FULL *** REMOVE SOMETHING FIRST ***", NormalColor);
     GiveWarning();
     return;
   }
@@ -78,11 +78,11 @@ void AddGuideFrom(std::string& name) {
   ClearRow(17);
   MoveCursor(1, 18);
   WriteText(CenterText("Load from : ", 50));
-  EditLine(32, 18, 30, name);
+  EditLine(32, 18, 30, name, InsertMode, LastEditKey);
   if (name.empty()) return;
   if (!FileExists(name)) {
     ErrorBeep();
-    ShowBlinking(20, "*** FILE NOT FOUND ***");
+    ShowBlinking(20, "*** FILE NOT FOUND ***", NormalColor);
     GiveWarning();
     return;
   }
@@ -97,7 +97,7 @@ void AddGuideFrom(std::string& name) {
   BeginAddJournal(n, listLines);
   AppendListTitle(listLines, ReadTitle(in));
 
-  ShowBlinking(22, "*** ADDING YOUR STUDY GUIDE ***");
+  ShowBlinking(22, "*** ADDING YOUR STUDY GUIDE ***", NormalColor);
   PresentScreen();
   // A compiled document left under the new number (by a list edited by hand) belongs
   // to some other guide; it must not be shown as this one.
@@ -136,8 +136,7 @@ void RemoveGuide() {
   MoveCursor(1, 20);
   WriteText(CenterText("Save to disk file: ", 60));
   std::string name = SaveToName;
-  EditLine(40, 20, 30, name);
-  if (LastEditKey == 27) return;
+  if (EditLine(40, 20, 30, name, InsertMode, LastEditKey) == EditEnd::kEsc) return;
 
   bool saved = false;
   if (!name.empty()) {

@@ -208,7 +208,7 @@ bool WriteReference(TextFile& out, const std::string& line, BookCache& books) {
 void ShowMissingBook() {
   MoveCursor(1, 16);
   ClearToEndOfLine();
-  ShowBlinking(16, "*** FILE NOT FOUND WHILE COMPILING YOUR STUDY GUIDE ***");
+  ShowBlinking(16, "*** FILE NOT FOUND WHILE COMPILING YOUR STUDY GUIDE ***", NormalColor);
   // The keys typed before Enter echo after the message, so the cursor shows where they
   // go, as at the loader's own wait for Enter.
   BlockCursor();
@@ -229,7 +229,7 @@ void CompileGuide() {
 
   ClearRow(15);
   ClearRow(16);
-  ShowBlinking(16, "*** COMPILING YOUR STUDY GUIDE ***");
+  ShowBlinking(16, "*** COMPILING YOUR STUDY GUIDE ***", NormalColor);
   PresentScreen();
 
   // Leaving without Commit, by the missing-book path or an error stop, erases the

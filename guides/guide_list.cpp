@@ -18,7 +18,6 @@
 #include "reader/document.h"
 #include "reader/help_viewer.h"
 #include "shell/globals.h"
-#include "shell/startup.h"
 
 namespace {
 
@@ -59,8 +58,8 @@ constexpr KeyRow<Menu> kMenuKeys[] = {
     {Extended(scan::kPgDn), BeforeLastGuide, PageDown},     // C < N: T + 9 (at most N - 8), C = T + 8
     {Extended(scan::kF1),   Always<Menu>,    HelpKey},
     {Extended(scan::kAltX), Always<Menu>,    ExitKey},
-    {Plain(13),             GuideIsListed,   OpenGuide},
-    {Plain(27),             Always<Menu>,    LeaveMenu},
+    {Plain(ascii::kEnter),  GuideIsListed,   OpenGuide},
+    {Plain(ascii::kEsc),    Always<Menu>,    LeaveMenu},
     {Plain('A'),            Always<Menu>,    AddKey},
     {Plain('R'),            GuideIsListed,   RemoveKey},
     {Plain('W'),            GuideIsListed,   WriteKey},
@@ -151,12 +150,12 @@ void PageDown(Menu&) {
 void HelpKey(Menu&) {
   ShowHelpFile(kHelpFile);
   SetWindow(1, 1, kScreenCols, kScreenRows);
-  SetNormalColours();
+  SetNormalColours(NormalColor);
   ClearWindow();
 }
 
 void ExitKey(Menu&) {
-  ShutDown();
+  throw ShutDownRequest{};
 }
 
 // Enter: compile the guide unless its compiled document is there already, and open that
@@ -220,7 +219,7 @@ void LoadGuideList() {
 }
 
 void DrawGuideList() {
-  SetNormalColours();
+  SetNormalColours(NormalColor);
   ClearRow(2);
   ClearRow(3);
   DrawBox(17, 2, 64, 14);
@@ -243,7 +242,7 @@ void DrawGuideList() {
       continue;
     }
     if (i == CurrentGuide) {
-      SetReverseColours();
+      SetReverseColours(NormalColor);
     }
     const std::string number = IntToText(i);
     const std::string& title = GuideTable[i];
@@ -255,7 +254,7 @@ void DrawGuideList() {
     row += RepeatChar(kTitleWidth - static_cast<int>(title.size()), ' ');
     row.push_back(' ');
     WriteText(row);
-    SetNormalColours();
+    SetNormalColours(NormalColor);
   }
 
   const std::string arrows = {static_cast<char>(24), static_cast<char>(25)};
@@ -268,7 +267,7 @@ void DrawGuideList() {
 void StudyGuideMenu() {
   Menu menu{KeepLine(PageTop), false};
   SetWindow(1, 1, kScreenCols, kScreenRows);
-  SetNormalColours();
+  SetNormalColours(NormalColor);
   HideCursor();
   ClearWindow();
   // Another run may have left an add or remove unfinished since this one read the list.

@@ -40,7 +40,7 @@ int FinishGuideFile(TextFile& out, int code) {
 
 void ShowSaveError(int row, int code) {
   ClearRow(row);
-  ShowBlinking(row, SaveErrorMessage(code));
+  ShowBlinking(row, SaveErrorMessage(code), NormalColor);
   GiveWarning();
 }
 
@@ -48,7 +48,7 @@ bool WriteGuideTo(int guide, const std::string& name, int row, std::string_view 
                   bool formFeed) {
   if (IsOwnFile(name)) {
     ClearRow(row);
-    ShowBlinking(row, "*** CANNOT WRITE A FILE ONTO ITSELF ***");
+    ShowBlinking(row, "*** CANNOT WRITE A FILE ONTO ITSELF ***", NormalColor);
     GiveWarning();
     return false;
   }
@@ -59,7 +59,7 @@ bool WriteGuideTo(int guide, const std::string& name, int row, std::string_view 
     // run here with the target as it was, the scratch copy erased on the way out.
     TextFile source;
     OpenRead(source, IntToText(guide) + ".sgl");
-    ShowBlinking(row, busy);
+    ShowBlinking(row, busy, NormalColor);
     PresentScreen();
     code = WriteGuideText(target, source, guide);
     if (code == 0 && formFeed) code = TryWrite(target, std::string(1, kFormFeed) + "\r\n");
@@ -81,10 +81,10 @@ void WriteGuide() {
   MoveCursor(25, 22);
   WriteText("Write to: ");
   std::string name;
-  EditLine(35, 22, 30, name);
+  const EditEnd end = EditLine(35, 22, 30, name, InsertMode, LastEditKey);
   name = UpperText(name);
   // CON would write the guide over the dialogue itself.
-  if (name.empty() || name == "CON" || LastEditKey == 27) return;
+  if (name.empty() || name == "CON" || end == EditEnd::kEsc) return;
 
   // A target that cannot be made or written (a missing directory, a full disk, a
   // printer that is not there) is told as the save before a remove tells it, where the
@@ -102,7 +102,7 @@ void GuideOptions() {
   const int field =
       1 + (kScreenCols - static_cast<int>(question.size())) / 2 + static_cast<int>(question.size());
   std::string answer;
-  EditLine(field, 18, 3, answer);
+  EditLine(field, 18, 3, answer, InsertMode, LastEditKey);
   if (answer.empty() || UpperText(answer)[0] != 'Y') return;
   ToggleKeepCompiled();
 }

@@ -10,7 +10,6 @@
 #include "navigation/book_typing.h"
 #include "navigation/choice_grid.h"
 #include "shell/globals.h"
-#include "shell/startup.h"
 
 namespace {
 
@@ -22,8 +21,8 @@ KeyRow<GridPicker>::Action TypeKey;
 // nothing: no redraw and no sound.
 // clang-format off
 constexpr KeyRow<GridPicker> kBookKeys[] = {
-    {Plain(13),             Always<GridPicker>, PickKey},
-    {Plain(27),             Always<GridPicker>, LeaveKey},
+    {Plain(ascii::kEnter),  Always<GridPicker>, PickKey},
+    {Plain(ascii::kEsc),    Always<GridPicker>, LeaveKey},
     {Extended(scan::kAltX), Always<GridPicker>, ExitKey},
     {Plain('0', '9'),       Always<GridPicker>, TypeKey},
     {Plain('A', 'Z'),       Always<GridPicker>, TypeKey},
@@ -35,7 +34,8 @@ constexpr KeyRow<GridPicker> kBookKeys[] = {
 BookTyping typing;
 
 void TypeKey(GridPicker& picker) {
-  if (TypeToPick(typing, picker.key.code, NowMs(), picker.grid.s)) DrawChoiceGrid(picker.grid);
+  if (TypeToPick(typing, picker.key.code, Now().count(), picker.grid.selected))
+    DrawChoiceGrid(picker.grid);
 }
 
 const std::string& BookName(int k) {

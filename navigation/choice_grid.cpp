@@ -8,7 +8,7 @@
 
 #include "console/console.h"
 #include "console/helpers.h"
-#include "shell/startup.h"
+#include "shell/globals.h"
 
 namespace {
 
@@ -19,64 +19,68 @@ int LastScroll(int n) {
 
 // The choice on the top and on the bottom row of grid column c (0 to 2) of the view.
 int Top(const ChoiceGrid& g, int c) {
-  return g.f + kGridRows * c + 1;
+  return g.scroll + kGridRows * c + 1;
 }
 
 int Bottom(const ChoiceGrid& g, int c) {
-  return g.f + kGridRows * c + kGridRows;
+  return g.scroll + kGridRows * c + kGridRows;
 }
 
 using G = ChoiceGrid;
 
-// The cursor keys, with N, F and S as above; the rows of a key are tried from the top.
+// The cursor keys over the grid's count, scroll and selection (N, F and S in the key
+// tables); the rows of a key are tried from the top.
 // The rows marked "scrolls" act only in a grid that scrolls.
 // clang-format off
 constexpr KeyRow<G> kGridKeys[] = {
     // first cell, then first choice (scrolls)
-    {Extended(scan::kHome),  [](const G& g) { return g.s != Top(g, 0); },
-                             [](G& g) { g.s = Top(g, 0); }},
-    {Extended(scan::kHome),  [](const G& g) { return g.scrolls && g.s != 1; },
-                             [](G& g) { g.f = 0; g.s = 1; }},
+    {Extended(scan::kHome),  [](const G& g) { return g.selected != Top(g, 0); },
+                             [](G& g) { g.selected = Top(g, 0); }},
+    {Extended(scan::kHome),  [](const G& g) { return g.scrolls && g.selected != 1; },
+                             [](G& g) { g.scroll = 0; g.selected = 1; }},
     // last cell, then last choice (scrolls)
-    {Extended(scan::kEnd),   [](const G& g) { return g.s != Bottom(g, 2); },
-                             [](G& g) { g.s = Bottom(g, 2); }},
-    {Extended(scan::kEnd),   [](const G& g) { return g.scrolls && g.s != g.n; },
-                             [](G& g) { g.s = g.n; g.f = g.n - kGridCells; }},
-    {Extended(scan::kUp),    [](const G& g) { return g.s > 1; },
-                             [](G& g) { g.s -= 1; }},
-    {Extended(scan::kDown),  [](const G& g) { return g.s < g.n; },
-                             [](G& g) { g.s += 1; }},
+    {Extended(scan::kEnd),   [](const G& g) { return g.selected != Bottom(g, 2); },
+                             [](G& g) { g.selected = Bottom(g, 2); }},
+    {Extended(scan::kEnd),   [](const G& g) { return g.scrolls && g.selected != g.count; },
+                             [](G& g) { g.selected = g.count; g.scroll = g.count - kGridCells; }},
+    {Extended(scan::kUp),    [](const G& g) { return g.selected > 1; },
+                             [](G& g) { g.selected -= 1; }},
+    {Extended(scan::kDown),  [](const G& g) { return g.selected < g.count; },
+                             [](G& g) { g.selected += 1; }},
     // tops of the third, second and first column, then a column's worth up (scrolls)
-    {Extended(scan::kPgUp),  [](const G& g) { return g.s > Top(g, 2); },
-                             [](G& g) { g.s = Top(g, 2); }},
-    {Extended(scan::kPgUp),  [](const G& g) { return g.s > Top(g, 1); },
-                             [](G& g) { g.s = Top(g, 1); }},
-    {Extended(scan::kPgUp),  [](const G& g) { return g.s > Top(g, 0); },
-                             [](G& g) { g.s = Top(g, 0); }},
+    {Extended(scan::kPgUp),  [](const G& g) { return g.selected > Top(g, 2); },
+                             [](G& g) { g.selected = Top(g, 2); }},
+    {Extended(scan::kPgUp),  [](const G& g) { return g.selected > Top(g, 1); },
+                             [](G& g) { g.selected = Top(g, 1); }},
+    {Extended(scan::kPgUp),  [](const G& g) { return g.selected > Top(g, 0); },
+                             [](G& g) { g.selected = Top(g, 0); }},
     {Extended(scan::kPgUp),  [](const G& g) { return g.scrolls; },
-                             [](G& g) { g.s = std::max(g.s - kGridRows, 1); }},
+                             [](G& g) { g.selected = std::max(g.selected - kGridRows, 1); }},
     // bottoms of the first, second and third column, then a column's worth down (scrolls)
-    {Extended(scan::kPgDn),  [](const G& g) { return g.s < Bottom(g, 0); },
-                             [](G& g) { g.s = Bottom(g, 0); }},
-    {Extended(scan::kPgDn),  [](const G& g) { return g.s < Bottom(g, 1); },
-                             [](G& g) { g.s = Bottom(g, 1); }},
-    {Extended(scan::kPgDn),  [](const G& g) { return g.s < Bottom(g, 2); },
-                             [](G& g) { g.s = Bottom(g, 2); }},
+    {Extended(scan::kPgDn),  [](const G& g) { return g.selected < Bottom(g, 0); },
+                             [](G& g) { g.selected = Bottom(g, 0); }},
+    {Extended(scan::kPgDn),  [](const G& g) { return g.selected < Bottom(g, 1); },
+                             [](G& g) { g.selected = Bottom(g, 1); }},
+    {Extended(scan::kPgDn),  [](const G& g) { return g.selected < Bottom(g, 2); },
+                             [](G& g) { g.selected = Bottom(g, 2); }},
     {Extended(scan::kPgDn),  [](const G& g) { return g.scrolls; },
-                             [](G& g) { g.s = std::min(g.s + kGridRows, g.n); }},
+                             [](G& g) { g.selected = std::min(g.selected + kGridRows, g.count); }},
     // same row one column to the left, then back a column at the left edge (scrolls)
-    {Extended(scan::kLeft),  [](const G& g) { return g.s > Bottom(g, 0); },
-                             [](G& g) { g.s -= kGridRows; }},
-    {Extended(scan::kLeft),  [](const G& g) { return g.scrolls && g.s > kGridRows; },
-                             [](G& g) { g.s -= kGridRows; g.f = std::max(g.f - kGridRows, 0); }},
-    // same row one column to the right, then on a column at the right edge (scrolls)
-    {Extended(scan::kRight), [](const G& g) { return g.s < Top(g, 2); },
-                             [](G& g) { g.s += kGridRows; }},
-    {Extended(scan::kRight), [](const G& g) { return g.scrolls && g.s < g.n; },
+    {Extended(scan::kLeft),  [](const G& g) { return g.selected > Bottom(g, 0); },
+                             [](G& g) { g.selected -= kGridRows; }},
+    {Extended(scan::kLeft),  [](const G& g) { return g.scrolls && g.selected > kGridRows; },
                              [](G& g) {
-                               g.s += kGridRows;
-                               g.f = std::min(g.f + kGridRows, g.n - kGridCells);
-                               g.s = std::min(g.s, g.n);
+                               g.selected -= kGridRows;
+                               g.scroll = std::max(g.scroll - kGridRows, 0);
+                             }},
+    // same row one column to the right, then on a column at the right edge (scrolls)
+    {Extended(scan::kRight), [](const G& g) { return g.selected < Top(g, 2); },
+                             [](G& g) { g.selected += kGridRows; }},
+    {Extended(scan::kRight), [](const G& g) { return g.scrolls && g.selected < g.count; },
+                             [](G& g) {
+                               g.selected += kGridRows;
+                               g.scroll = std::min(g.scroll + kGridRows, g.count - kGridCells);
+                               g.selected = std::min(g.selected, g.count);
                              }},
 };
 // clang-format on
@@ -84,9 +88,9 @@ constexpr KeyRow<G> kGridKeys[] = {
 }  // namespace
 
 void DrawChoiceGrid(ChoiceGrid& grid) {
-  const int n = grid.n;
-  const int s = grid.s;
-  int& f = grid.f;
+  const int n = grid.count;
+  const int s = grid.selected;
+  int& f = grid.scroll;
   f = std::clamp(f, 0, LastScroll(n));
   while (f > 0 && s <= f) --f;
   while (f < LastScroll(n) && f + kGridCells < s) ++f;
@@ -97,16 +101,16 @@ void DrawChoiceGrid(ChoiceGrid& grid) {
       const bool isChoice = k >= 1 && k <= n;
       MoveCursor(grid.left + grid.step * c, r + 1);
       if (isChoice && k == s) {
-        SetReverseColours();
+        SetReverseColours(NormalColor);
       } else {
-        SetNormalColours();
+        SetNormalColours(NormalColor);
       }
       const std::string text = isChoice ? grid.choice(k) : std::string();
       WriteText(" " + text +
                 RepeatChar(std::max(0, grid.textWidth - static_cast<int>(text.size())), ' '));
     }
   }
-  SetNormalColours();
+  SetNormalColours(NormalColor);
 }
 
 bool MoveInChoiceGrid(ChoiceGrid& grid, Key key) {
@@ -114,13 +118,13 @@ bool MoveInChoiceGrid(ChoiceGrid& grid, Key key) {
   // The rows count on at least 66 choices. With fewer, "last cell" and the steps of a
   // column's width would point past the list: the highlight stays on a choice that
   // exists and the view never scrolls. With 66 or more these bounds never bite.
-  grid.s = std::clamp(grid.s, 1, std::max(grid.n, 1));
-  grid.f = std::clamp(grid.f, 0, LastScroll(grid.n));
+  grid.selected = std::clamp(grid.selected, 1, std::max(grid.count, 1));
+  grid.scroll = std::clamp(grid.scroll, 0, LastScroll(grid.count));
   return true;
 }
 
 bool HasChoices(const GridPicker& picker) {
-  return picker.grid.n > 0;
+  return picker.grid.count > 0;
 }
 
 void PickKey(GridPicker& picker) {
@@ -132,7 +136,7 @@ void LeaveKey(GridPicker& picker) {
 }
 
 void ExitKey(GridPicker&) {
-  ShutDown();
+  throw ShutDownRequest{};
 }
 
 void MoveKey(GridPicker& picker) {

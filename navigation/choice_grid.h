@@ -11,14 +11,15 @@
 constexpr int kGridRows = 22;
 constexpr int kGridCells = 3 * kGridRows;
 
-// One grid as a picker shows it. N, F and S as the pickers' key tables name them: N
-// choices, F of them before the first cell, S the highlighted one (0 for none; never 0
-// after a move). F and S are the picker's own variables, which the grid moves.
+// One grid as a picker shows it. The pickers' key tables name its three numbers N, F and
+// S: N = count, the choices; F = scroll, how many of them lie before the first cell; S =
+// selected, the highlighted one (0 for none; never 0 after a move). The scroll and the
+// selection are the picker's own variables, which the grid moves.
 struct ChoiceGrid {
-  int n;
-  int& f;
-  int& s;
-  bool scrolls;  // without it F stays 0, and the keys' rows that scroll do nothing
+  int count;
+  int& scroll;
+  int& selected;
+  bool scrolls;  // without it the scroll stays 0, and the keys' rows that scroll do nothing
   // Layout: the screen column of the first grid column, the columns from one grid
   // column to the next, and the width a choice's text is filled to with blanks. Each
   // cell is a blank and that text, so a cell wider than the step is partly overwritten
@@ -26,12 +27,12 @@ struct ChoiceGrid {
   int left;
   int step;
   int textWidth;
-  const std::string& (*choice)(int k);  // the text of choice k, 1 to N
+  const std::string& (*choice)(int k);  // the text of choice k, 1 to count
 };
 
-// Brings F into range (never past the end of the list, never below 0, with S on one of
-// the cells) and draws the 66 cells; cells past the last choice stay blank. The normal
-// colours are in force afterwards, even when the last cell drawn was the highlighted one.
+// Brings the scroll into range (never past the end of the list, never below 0, with the
+// selection on one of the cells) and draws the 66 cells; cells past the last choice stay blank. The
+// normal colours are in force afterwards, even when the last cell drawn was the highlighted one.
 void DrawChoiceGrid(ChoiceGrid& grid);
 
 // Moves the highlight (and, in a grid that scrolls, the view) for a cursor key; false

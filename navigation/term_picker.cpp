@@ -14,7 +14,6 @@
 #include "navigation/index_search.h"
 #include "reader/document.h"
 #include "shell/globals.h"
-#include "shell/startup.h"
 
 namespace {
 
@@ -26,8 +25,8 @@ constexpr int kTermWidth = 25;
 // does nothing: no redraw and no sound.
 // clang-format off
 constexpr KeyRow<GridPicker> kTermKeys[] = {
-    {Plain(13),             HasChoices,         PickKey},
-    {Plain(27),             Always<GridPicker>, LeaveKey},
+    {Plain(ascii::kEnter),  HasChoices,         PickKey},
+    {Plain(ascii::kEsc),    Always<GridPicker>, LeaveKey},
     {Extended(scan::kAltX), Always<GridPicker>, ExitKey},
     {kAnyExtendedKey,       HasChoices,         MoveKey},
 };

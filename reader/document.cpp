@@ -10,8 +10,8 @@
 #include "console/console.h"
 #include "console/file_services.h"
 #include "console/helpers.h"
+#include "reader/title_screen.h"
 #include "shell/globals.h"
-#include "shell/startup.h"
 
 namespace {
 

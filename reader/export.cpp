@@ -14,6 +14,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,8 @@ namespace {
 constexpr int kBoxWidth = 50;
 constexpr int kLineLimit = 255;
 constexpr int kFieldWidth = 30;
+// How long a message of the box stands before the pager comes back.
+constexpr std::chrono::seconds kMessageTime{2};
 
 void DrawExportBox() {
   DrawBox(14, 7, 65, 17);
@@ -77,7 +80,7 @@ int CopyDocument(TextFile& document, TextFile& target, bool formFeed) {
 void ExportDocument() {
   DrawExportBox();
   std::string target;
-  EditLine(15, 8, kFieldWidth, target);
+  EditLine(15, 8, kFieldWidth, target, InsertMode, LastEditKey);
   target = UpperText(target);
   // Esc leaves the field empty too. CON would write over the screen itself.
   if (target.empty() || target == "CON") return;
@@ -87,7 +90,7 @@ void ExportDocument() {
     ErrorBeep();
     // The pager redraws at once when the export returns; the pause keeps the refusal
     // on the screen long enough to be read.
-    Pause(2000);
+    Pause(kMessageTime);
     return;
   }
 
@@ -118,6 +121,6 @@ void ExportDocument() {
     GiveWarning();
     return;
   }
-  Pause(2000);
+  Pause(kMessageTime);
   ErrorBeep();
 }

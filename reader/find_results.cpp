@@ -8,6 +8,7 @@
 // is current, so the book picker loads whichever book is chosen.
 #include "reader/find_results.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ constexpr int kFieldColumn = 8;
 constexpr int kFieldWidth = 40;
 constexpr int kBarWidth = 79;
 // How long "*** NOT FOUND ***" stays before the page comes back.
-constexpr int kNotFoundMs = 1500;
+constexpr std::chrono::milliseconds kNotFoundTime{1500};
 
 // The first and last line: the search and the number of verses found. A row shows 79
 // characters (the marker column aside), so a long search loses the program's name and
@@ -83,22 +84,22 @@ void HoldResults(std::string_view text, const std::vector<FoundVerse>& found) {
 
 void DrawPrompt() {
   SetWindow(1, 1, kScreenCols, kScreenRows);
-  SetReverseColours();
+  SetReverseColours(NormalColor);
   MoveCursor(1, kScreenRows);
   WriteText(RepeatChar(kBarWidth, ' '));
   MoveCursor(2, kScreenRows);
   WriteText("Find:");
   MoveCursor(kFieldColumn + kFieldWidth + 1, kScreenRows);
   WriteText("Enter=Find, Esc=Back");
-  SetNormalColours();
+  SetNormalColours(NormalColor);
 }
 
 void TellOnBottomRow(std::string_view message) {
   SetWindow(1, 1, kScreenCols, kScreenRows);
-  ShowBlinking(kScreenRows, message);
+  ShowBlinking(kScreenRows, message, NormalColor);
   ClearToEndOfLine();
   ErrorBeep();
-  Pause(kNotFoundMs);
+  Pause(kNotFoundTime);
 }
 
 }  // namespace
@@ -130,8 +131,9 @@ void FindWords() {
   LineNode* const shown = PageTop;
   DrawPrompt();
   std::string text = LastSearch;
-  EditLine(kFieldColumn, kScreenRows, kFieldWidth, text);
+  const EditEnd end =
+      EditLine(kFieldColumn, kScreenRows, kFieldWidth, text, InsertMode, LastEditKey);
   PageStart = shown;
-  if (LastEditKey == 27 || text.empty()) return;
+  if (end == EditEnd::kEsc || text.empty()) return;
   ShowSearchResults(text);
 }

@@ -5,6 +5,7 @@
 // it is dropped and the old document and page come back as they were.
 #include "reader/goto.h"
 
+#include <chrono>
 #include <string>
 
 #include "console/console.h"
@@ -22,7 +23,7 @@ constexpr std::string_view kPrompt = "Go to reference: ";
 constexpr std::string_view kHint = "Enter=Go, Esc=Back";
 constexpr std::string_view kNoSuchReference = "*** NO SUCH REFERENCE ***";
 // How long the refusal stays on the bottom row before the key bar comes back.
-constexpr int kMessageMs = 1500;
+constexpr std::chrono::milliseconds kMessageTime{1500};
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
@@ -85,7 +86,7 @@ void FreeSaved(const DocumentState& s) {
 // The key bar's row becomes the question; returns what was typed (empty for Esc).
 std::string AskForReference() {
   SetWindow(1, 1, kScreenCols, kScreenRows);
-  SetReverseColours();
+  SetReverseColours(NormalColor);
   MoveCursor(1, kScreenRows);
   WriteText(RepeatChar(kBarWidth, ' '));
   MoveCursor(2, kScreenRows);
@@ -93,17 +94,17 @@ std::string AskForReference() {
   const int field = 2 + static_cast<int>(kPrompt.size());
   MoveCursor(field + kFieldWidth + 2, kScreenRows);
   WriteText(kHint);
-  SetNormalColours();
+  SetNormalColours(NormalColor);
   std::string answer = TopRowReference();
-  EditLine(field, kScreenRows, kFieldWidth, answer);
-  return LastEditKey == 27 ? std::string() : answer;
+  const EditEnd end = EditLine(field, kScreenRows, kFieldWidth, answer, InsertMode, LastEditKey);
+  return end == EditEnd::kEsc ? std::string() : answer;
 }
 
 void RefuseReference() {
   ClearRow(kScreenRows);
-  ShowBlinking(kScreenRows, kNoSuchReference);
+  ShowBlinking(kScreenRows, kNoSuchReference, NormalColor);
   ErrorBeep();
-  Pause(kMessageMs);
+  Pause(kMessageTime);
 }
 
 // Loads book `book` beside the document shown and finds the verse in it. On success the

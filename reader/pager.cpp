@@ -13,7 +13,6 @@
 #include "reader/find_results.h"
 #include "reader/goto.h"
 #include "shell/globals.h"
-#include "shell/startup.h"
 
 namespace {
 
@@ -38,7 +37,7 @@ constexpr KeyRow<Pager> kPagerKeys[] = {
     {Extended(scan::kUp),   NotAtFirstLine,  UpKey},
     {Extended(scan::kDown), NotAtLastLine,   DownKey},
     {Extended(scan::kAltX), Always<Pager>,   ExitKey},
-    {Plain(27),             Always<Pager>,   EscKey},
+    {Plain(ascii::kEsc),    Always<Pager>,   EscKey},
     {Plain('I'),            Always<Pager>,   IndexKey},
     {Plain('S'),            Always<Pager>,   StudyKey},
     {Plain('W'),            Always<Pager>,   WriteKey},
@@ -125,7 +124,7 @@ void DownKey(Pager&) {
 }
 
 void ExitKey(Pager&) {
-  ShutDown();
+  throw ShutDownRequest{};
 }
 
 void EscKey(Pager& pager) {
@@ -174,7 +173,7 @@ void FindKey(Pager&) {
 void DrawPagerFrame() {
   SetWindow(1, 1, kScreenCols, kScreenRows);
   ClearWindow();
-  SetReverseColours();
+  SetReverseColours(NormalColor);
   MoveCursor(1, 1);
   WriteText(RepeatChar(kBarWidth, ' '));
   MoveCursor(2, 1);
@@ -183,7 +182,7 @@ void DrawPagerFrame() {
   WriteText(RepeatChar(kBarWidth, ' '));
   MoveCursor(2, kScreenRows);
   WriteText("\x18\x19 PgUp/Down, Home/End, Esc=Books, I=Index, S=Study, W=Write, Alt-X Exit");
-  SetNormalColours();
+  SetNormalColours(NormalColor);
   SetWindow(1, 2, kScreenCols, kScreenRows - 1);
 }
 

@@ -22,59 +22,13 @@
 #include "reader/document.h"
 #include "reader/find_results.h"
 #include "reader/pager.h"
+#include "reader/title_screen.h"
 #include "shell/config.h"
 #include "shell/globals.h"
 
 namespace {
 
 constexpr const char* kBookListFile = "sorvel.bkl";
-constexpr int kTitleWidth = 58;
-constexpr int kFirstTitleRow = 2;
-constexpr int kLastTitleRow = 20;
-
-// The title screen, rows 2 to 20: a Latin cross in single-line box characters, a text
-// block ending in column 58 beside it, and a quotation under it. Rows 5 to 8 carry the
-// cross beam up to column 35, so the text there is kept short enough to leave a blank
-// column between beam and text; the key list below the beam fills the whole block, 34
-// to 58.
-struct TitlePiece {
-  int row;
-  int column;  // 0: right-aligned to end in column 58
-  std::string_view text;
-};
-
-constexpr TitlePiece kTitlePieces[] = {
-    {2, 20, "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xBF"},
-    {3, 20, "\xB3      \xB3"},
-    {4, 20, "\xB3      \xB3"},
-    {5, 12, "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9      \xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF"},
-    {6, 12, "\xB3                      \xB3"},
-    {7, 12, "\xB3                      \xB3"},
-    {8, 12, "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF      \xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9"},
-    {9, 20, "\xB3      \xB3"},
-    {10, 20, "\xB3      \xB3"},
-    {11, 20, "\xB3      \xB3"},
-    {12, 20, "\xB3      \xB3"},
-    {13, 20, "\xB3      \xB3"},
-    {14, 20, "\xB3      \xB3"},
-    {15, 20, "\xB3      \xB3"},
-    {16, 20, "\xB3      \xB3"},
-    {17, 20, "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xD9"},
-    {3, 0, "S O R V E L"},
-    {5, 0, "King James Version"},
-    {7, 0, "Full-Screen Reader"},
-    {8, 0, "with Study Guides"},
-    {9, 0, "Version 1.0"},
-    {11, 0, "Copyright (C) 2026"},
-    {12, 0, "The Sorvel developers"},
-    {13, 0, "Esc ........... Book list"},
-    {14, 0, "I ......... Topical index"},
-    {15, 0, "S .......... Study guides"},
-    {16, 0, "W ........ Write out text"},
-    {17, 0, "Alt-X .............. Exit"},
-    {19, 16, "\"Take up your cross, daily, and follow me.\""},
-    {20, 34, "-- Jesus, from Luke 9:23\""},
-};
 
 // The text of a document id after its "KJV " or "CSG " (from the fifth character).
 std::string IdArgument() {
@@ -95,10 +49,12 @@ void StopOutsideDataDirectory() {
   if (path.empty() || lstat(path.c_str(), &st) == 0 || errno != ENOENT) return;
   std::error_code ec;
   const std::string here = std::filesystem::current_path(ec).string();
-  IoErrorStop(ioerr::kFileNotFound, "",
-              "no data files (" + std::string(kBookListFile) + ") in " +
-                  (ec ? std::string("this directory") : here) +
-                  "; the sorvel command finds your own data directory");
+  std::string reason = "no data files (";
+  reason += kBookListFile;
+  reason += ") in ";
+  reason += ec ? std::string("this directory") : here;
+  reason += "; the sorvel command finds your own data directory";
+  IoErrorStop(ioerr::kFileNotFound, "", reason);
 }
 
 // Compiled guides are rebuilt on demand, so unless the user keeps them they go at exit;
@@ -115,24 +71,6 @@ void RemoveCompiledGuides() {
 }
 
 }  // namespace
-
-void ShowTitleScreen() {
-  std::string lines[kLastTitleRow + 1];  // indexed by screen row
-  for (int row = kFirstTitleRow; row <= kLastTitleRow; ++row)
-    lines[row] = RepeatChar(kTitleWidth, ' ');
-  for (const TitlePiece& piece : kTitlePieces) {
-    const int column =
-        piece.column > 0 ? piece.column : kTitleWidth - static_cast<int>(piece.text.size()) + 1;
-    lines[piece.row].replace(column - 1, piece.text.size(), piece.text);
-  }
-  ClearWindow();
-  NewLine();
-  for (int row = kFirstTitleRow; row <= kLastTitleRow; ++row) {
-    WriteText(lines[row]);
-    NewLine();
-  }
-  NewLine();
-}
 
 void StartUp() {
   LastFileRead.clear();
@@ -211,16 +149,21 @@ void ShutDown() {
   SaveConfig();
   // The results of a search live in memory and go with the run that made them.
   if (!LastSearch.empty()) TryEraseFile(kResultsFile);
-  throw ProgramEnd{0};
 }
 
 int RunProgram() {
   int code = 0;
   try {
-    StartUp();
-    ChooseFirstDocument();
-    LoadDocument();
-    RunMainLoop();
+    try {
+      StartUp();
+      ChooseFirstDocument();
+      LoadDocument();
+      RunMainLoop();
+    } catch (const ShutDownRequest&) {
+      // Alt-X, however deeply the screen that took it was nested: nothing of the screens
+      // ran on the way up, so the state saved is the state the user left.
+      ShutDown();
+    }
   } catch (const ProgramEnd& end) {
     code = end.code;
   } catch (const std::bad_alloc&) {

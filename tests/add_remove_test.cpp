@@ -90,7 +90,7 @@ TEST_F(AddGuideTest, AFullListRefusesWithTheWarning) {
             CenterText("*** STUDY GUIDES LIST IS FULL *** REMOVE SOMETHING FIRST ***", 80));
   EXPECT_EQ(Attr(11, 22), 11 + 128);
   EXPECT_EQ(con->ErrorBeeps(), 2);
-  EXPECT_GE(con->ClockMs(), 5000);
+  EXPECT_GE(con->Clock().count(), 5000);
   EXPECT_EQ(Get("sorvel.sgl"), before);
   EXPECT_EQ(GuideCount, 99);
   EXPECT_FALSE(Has("100.sgl"));
@@ -103,7 +103,7 @@ TEST_F(AddGuideTest, AMissingFileBeepsThreeTimesAndIsOfferedAgain) {
   AddGuide();
   EXPECT_EQ(Row(20), CenterText("*** FILE NOT FOUND ***", 80));
   EXPECT_EQ(con->ErrorBeeps(), 3);
-  EXPECT_GE(con->ClockMs(), 5000);
+  EXPECT_GE(con->Clock().count(), 5000);
   EXPECT_EQ(Get("sorvel.sgl"), DosLines({"Guide 1"}));
   EXPECT_FALSE(Has("2.sgl"));
   EXPECT_EQ(LoadFromName, "missing.txt");
@@ -348,7 +348,7 @@ TEST_F(RemoveGuideTest, SaveFailuresKeepTheGuide) {
     EXPECT_EQ(Row(22), CenterText(c.message, 80));
     EXPECT_EQ(Attr(40, 22), 11 + 128);
     EXPECT_EQ(con->ErrorBeeps(), 2);
-    EXPECT_GE(con->ClockMs(), 5000);
+    EXPECT_GE(con->Clock().count(), 5000);
     EXPECT_EQ(Get("sorvel.sgl"), DosLines({"Guide 1", "Guide 2", "Guide 3"}));
     EXPECT_TRUE(Has("3.sgl"));
     EXPECT_TRUE(Has("2.csg"));

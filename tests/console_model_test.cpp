@@ -339,14 +339,14 @@ TEST_F(ConsoleModelTest, WaitForEnterEchoesAndErasesOnlyWhatWasTyped) {
 TEST_F(ConsoleModelTest, PauseShowsTheScreenAndAdvancesTheClock) {
   const int before = con->Presents();
   StartTone(440);
-  Pause(120);
+  Pause(std::chrono::milliseconds(120));
   StopTone();
   EXPECT_EQ(con->Presents(), before + 1);
-  EXPECT_EQ(con->ClockMs(), 120);
+  EXPECT_EQ(con->Clock().count(), 120);
   ASSERT_EQ(con->Tones().size(), 2u);
   EXPECT_EQ(con->Tones()[0].hz, 440);
   EXPECT_EQ(con->Tones()[1].hz, 0);
-  EXPECT_EQ(con->Tones()[1].startMs, 120);
+  EXPECT_EQ(con->Tones()[1].start.count(), 120);
 }
 
 TEST_F(ConsoleModelTest, CursorShapes) {
@@ -388,13 +388,13 @@ TEST_F(ConsoleModelTest, KeyScriptsSpellEveryKey) {
 TEST_F(ConsoleModelTest, WaitsInAScriptMoveTheClockBeforeTheNextKey) {
   con->Keys("a<Wait 250>b<wait 100><Wait 50><Home>");
   EXPECT_EQ(GetKey(), 'a');
-  EXPECT_EQ(NowMs(), 0);
+  EXPECT_EQ(Now().count(), 0);
   EXPECT_EQ(GetKey(), 'b');
-  EXPECT_EQ(NowMs(), 250);
+  EXPECT_EQ(Now().count(), 250);
   EXPECT_EQ(GetKey(), 0);
-  EXPECT_EQ(NowMs(), 400) << "both waits, before the extended key's first code";
+  EXPECT_EQ(Now().count(), 400) << "both waits, before the extended key's first code";
   EXPECT_EQ(GetKey(), 71);
-  EXPECT_EQ(NowMs(), 400);
+  EXPECT_EQ(Now().count(), 400);
   EXPECT_EQ(con->KeysLeft(), 0u) << "a wait is no key";
 }
 

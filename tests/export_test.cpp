@@ -158,7 +158,7 @@ TEST_F(ExportTest, DocumentLinesArriveLessTheirFirstCharacter) {
   EXPECT_EQ(MessageRow(), std::string(11, ' ') + "*** Writing Sorvel File ***");
   // The pause comes before the closing beep.
   ASSERT_EQ(con->ErrorBeeps(), 1);
-  EXPECT_GE(con->Tones().front().startMs, 2000);
+  EXPECT_GE(con->Tones().front().start.count(), 2000);
   EXPECT_EQ(Get("kjv/GEN.txt"), DosLines(kDocument));
 }
 
@@ -196,11 +196,11 @@ TEST_F(ExportTest, EscEmptyAndConEndSilently) {
   for (const char* keys :
        {"<Esc>", "<Enter>", "con<Enter>", "CON<Enter>", "report.txt<Esc>", "   <Enter>"}) {
     SCOPED_TRACE(keys);
-    const int64_t clock = con->ClockMs();
+    const int64_t clock = con->Clock().count();
     Export(keys);
     EXPECT_TRUE(NothingWritten());
     EXPECT_TRUE(con->Tones().empty());
-    EXPECT_EQ(con->ClockMs(), clock);
+    EXPECT_EQ(con->Clock().count(), clock);
     EXPECT_EQ(MessageRow(), std::string(12, ' ') + "Write Current Sorvel File");
   }
 }
@@ -239,14 +239,14 @@ TEST_F(ExportTest, TargetsThatCannotBeWrittenAreReportedAndTheRunGoesOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     con->ClearTones();
-    const int64_t clock = con->ClockMs();
+    const int64_t clock = con->Clock().count();
     Export(std::string(c.typed) + "<Enter>");
     EXPECT_TRUE(NothingWritten());
     EXPECT_TRUE(MessageBlinks(c.message));
     EXPECT_EQ(MessageRow(), std::string((50 - std::string(c.message).size()) / 2, ' ') + c.message);
     // The warning: two beeps around five seconds.
     EXPECT_EQ(con->ErrorBeeps(), 2);
-    EXPECT_GE(con->ClockMs() - clock, 5000);
+    EXPECT_GE(con->Clock().count() - clock, 5000);
   }
   EXPECT_FALSE(Has("nodir"));
 }

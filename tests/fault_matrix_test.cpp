@@ -41,13 +41,13 @@ class ArmedConsole : public HeadlessConsole {
   int operationsAtPrompt = -1;  // file operations when the next key was asked for
   std::string seen;
 
-  DosKey ReadKey() override {
+  Key ReadKey() override {
     if (armed) {
       Remember();
       if (KeysLeft() == 0 && operationsAtPrompt < 0) operationsAtPrompt = FileOperations();
     }
     const bool last = KeysLeft() == 1;
-    const DosKey key = HeadlessConsole::ReadKey();
+    const Key key = HeadlessConsole::ReadKey();
     if (last && !armed) {
       armed = true;
       InjectFileFault(faultAt, faultCode);  // also starts the count afresh
@@ -55,7 +55,7 @@ class ArmedConsole : public HeadlessConsole {
     return key;
   }
 
-  void Pause(int ms) override {
+  void Pause(std::chrono::milliseconds ms) override {
     if (armed) Remember();
     HeadlessConsole::Pause(ms);
   }

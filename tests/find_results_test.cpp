@@ -22,7 +22,7 @@ namespace {
 // it.
 class WatchingConsole : public HeadlessConsole {
  public:
-  void Pause(int ms) override {
+  void Pause(std::chrono::milliseconds ms) override {
     pausedRow25.push_back(Row(25));
     pausedAttr.push_back(AttrAt(40, 25));
     HeadlessConsole::Pause(ms);

@@ -44,7 +44,7 @@ class FillingConsole : public HeadlessConsole {
   bool started = false;
   std::string seen;
 
-  DosKey ReadKey() override {
+  Key ReadKey() override {
     if (!started && KeysLeft() == fillWhenLeft) {
       started = true;
       if (fill) fill();
@@ -52,7 +52,7 @@ class FillingConsole : public HeadlessConsole {
     if (started) Remember();
     return HeadlessConsole::ReadKey();
   }
-  void Pause(int ms) override {
+  void Pause(std::chrono::milliseconds ms) override {
     if (started) Remember();
     HeadlessConsole::Pause(ms);
   }

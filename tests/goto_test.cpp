@@ -32,7 +32,7 @@ class PauseWatchingConsole : public HeadlessConsole {
  public:
   std::vector<std::string> rowsAtPause;
   std::vector<uint8_t> attrsAtPause;
-  void Pause(int ms) override {
+  void Pause(std::chrono::milliseconds ms) override {
     rowsAtPause.push_back(Row(25));
     attrsAtPause.push_back(AttrAt(40, 25));
     HeadlessConsole::Pause(ms);

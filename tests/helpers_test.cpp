@@ -26,7 +26,7 @@ class HelpersTest : public ::testing::Test {
 
   std::vector<std::pair<int, int64_t>> Tones() const {
     std::vector<std::pair<int, int64_t>> tones;
-    for (const RecordedTone& t : con->Tones()) tones.emplace_back(t.hz, t.startMs);
+    for (const RecordedTone& t : con->Tones()) tones.emplace_back(t.hz, t.start.count());
     return tones;
   }
 
@@ -202,8 +202,8 @@ TEST_F(HelpersTest, GiveWarningIsTwoErrorBeepsAroundFiveSeconds) {
   GiveWarning();
   EXPECT_EQ(con->ErrorBeeps(), 2);
   ASSERT_EQ(con->Tones().size(), 6u);
-  EXPECT_EQ(con->Tones()[3].startMs, 150 + 5000);
-  EXPECT_EQ(con->ClockMs(), 150 + 5000 + 150);
+  EXPECT_EQ(con->Tones()[3].start.count(), 150 + 5000);
+  EXPECT_EQ(con->Clock().count(), 150 + 5000 + 150);
 }
 
 TEST_F(HelpersTest, ShowBlinkingCentresInEightyColumnsAndRestoresTheColour) {
@@ -212,7 +212,7 @@ TEST_F(HelpersTest, ShowBlinkingCentresInEightyColumnsAndRestoresTheColour) {
   SetForeground(NormalColor);
   MoveCursor(1, 20);
   WriteText(std::string(80, '#'));
-  ShowBlinking(20, "HELLO");
+  ShowBlinking(20, "HELLO", NormalColor);
   // 37 blanks, then the text; the rest of the row is left as it was.
   EXPECT_EQ(con->Row(20), std::string(37, ' ') + "HELLO" + std::string(38, '#'));
   EXPECT_EQ(con->AttrAt(38, 20), 0x9B);

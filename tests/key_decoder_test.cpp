@@ -17,26 +17,26 @@ struct Chunk {
   std::string bytes;
 };
 
-DosKey Ch(int code) {
-  return DosKey{static_cast<uint8_t>(code), 0};
+Key Ch(int code) {
+  return PlainKey(code);
 }
-DosKey Ext(int scan) {
-  return DosKey{0, static_cast<uint8_t>(scan)};
+Key Ext(int scan) {
+  return ExtendedKey(scan);
 }
 
-std::string Show(const std::vector<DosKey>& keys) {
+std::string Show(const std::vector<Key>& keys) {
   std::string s;
-  for (const DosKey& k : keys)
-    s += k.code == 0 ? "<0;" + std::to_string(k.scan) + ">" : "<" + std::to_string(k.code) + ">";
+  for (const Key& k : keys)
+    s += k.extended ? "<0;" + std::to_string(k.code) + ">" : "<" + std::to_string(k.code) + ">";
   return s;
 }
 
 // Plays the chunks as the terminal's key loop would: it wakes at the decoder's deadline
 // when that comes before the next chunk, and after the last chunk it waits until
 // nothing is held.
-std::vector<DosKey> Play(const std::vector<Chunk>& chunks) {
+std::vector<Key> Play(const std::vector<Chunk>& chunks) {
   KeyDecoder decoder;
-  std::vector<DosKey> keys;
+  std::vector<Key> keys;
   milliseconds now{1000};
   for (const Chunk& c : chunks) {
     now += milliseconds(c.gapMs);
@@ -52,7 +52,7 @@ std::vector<DosKey> Play(const std::vector<Chunk>& chunks) {
 struct Case {
   const char* what;
   std::vector<Chunk> chunks;
-  std::vector<DosKey> keys;
+  std::vector<Key> keys;
 };
 
 const int kF1 = scan::kF1;
@@ -202,7 +202,7 @@ TEST(KeyDecoderTest, Sequences) {
 
 TEST(KeyDecoderTest, LoneEscComesAtTheTimeoutAndNotBefore) {
   KeyDecoder decoder;
-  std::vector<DosKey> keys;
+  std::vector<Key> keys;
   decoder.Feed("\e", milliseconds(100), keys);
   EXPECT_TRUE(keys.empty());
   ASSERT_TRUE(decoder.Deadline().has_value());
@@ -216,7 +216,7 @@ TEST(KeyDecoderTest, LoneEscComesAtTheTimeoutAndNotBefore) {
 
 TEST(KeyDecoderTest, BytesOfOneReadAreNeverSplitEvenWithoutATimeout) {
   KeyDecoder decoder(milliseconds(0));
-  std::vector<DosKey> keys;
+  std::vector<Key> keys;
   decoder.Feed("\ex\e[A", milliseconds(5), keys);
   EXPECT_EQ(Show(keys), Show({Ext(scan::kAltX), Ext(scan::kUp)}));
 }
@@ -225,7 +225,7 @@ TEST(KeyDecoderTest, BytesReadLateContinueTheHeldEsc) {
   // The program was busy past the deadline (a beep) while "[B" waited behind the Esc:
   // the read that brings them still completes the arrow key.
   KeyDecoder decoder;
-  std::vector<DosKey> keys;
+  std::vector<Key> keys;
   decoder.Feed("\e", milliseconds(0), keys);
   decoder.Feed("[B", milliseconds(150), keys);
   EXPECT_EQ(Show(keys), Show({Ext(scan::kDown)}));
@@ -234,7 +234,7 @@ TEST(KeyDecoderTest, BytesReadLateContinueTheHeldEsc) {
 
 TEST(KeyDecoderTest, AnEscIsTimedFromItsOwnArrival) {
   KeyDecoder decoder;
-  std::vector<DosKey> keys;
+  std::vector<Key> keys;
   // An Esc that came before this read keeps its time...
   decoder.Feed("\e[1", milliseconds(0), keys);
   decoder.Feed(";", milliseconds(20), keys);
@@ -252,11 +252,11 @@ TEST(KeyDecoderTest, EveryByteValueAfterEscGivesAKeyOrNothingAndHoldsNothingLong
     for (const char* prefix : {"\e", "\e[", "\eO", "\e[1;"}) {
       std::string bytes = prefix;
       bytes += static_cast<char>(b);
-      const std::vector<DosKey> keys = Play({{0, bytes}, {40, "z"}});
+      const std::vector<Key> keys = Play({{0, bytes}, {40, "z"}});
       ASSERT_FALSE(keys.empty()) << "byte " << b;
       // The text after it is never eaten by the sequence.
       EXPECT_EQ(keys.back().code, 'z') << "prefix " << prefix + 1 << " byte " << b;
-      for (const DosKey& k : keys) EXPECT_FALSE(k.code == 0 && k.scan == 0) << "byte " << b;
+      for (const Key& k : keys) EXPECT_FALSE(k == ExtendedKey(0)) << "byte " << b;
     }
   }
 }

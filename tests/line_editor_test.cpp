@@ -25,7 +25,7 @@ class WatchingConsole : public HeadlessConsole {
   int watchedRow = 1;
   std::vector<Seen> seen;
 
-  DosKey ReadKey() override {
+  Key ReadKey() override {
     seen.push_back(Seen{Screen.curX, Screen.cursor, Row(watchedRow)});
     return HeadlessConsole::ReadKey();
   }
@@ -123,9 +123,10 @@ TEST_F(LineEditTest, KeyTable) {
     LastEditKey = 0;
     std::string text = c.text;
     con->Keys(c.keys);
-    EditLine(5, 3, c.width, text);
+    const EditEnd end = EditLine(5, 3, c.width, text, InsertMode, LastEditKey);
     EXPECT_EQ(text, c.expected);
     EXPECT_EQ(LastEditKey, c.lastKey);
+    EXPECT_EQ(end, c.lastKey == 27 ? EditEnd::kEsc : EditEnd::kEnter);
     EXPECT_EQ(con->EditBeeps(), c.beeps);
     EXPECT_EQ(con->ErrorBeeps(), 0);
     EXPECT_EQ(InsertMode, c.insertAfter);
@@ -140,7 +141,7 @@ TEST_F(LineEditTest, AnEmptyFieldShowsBlanksWithTheCursorAtItsStart) {
   con->watchedRow = 3;
   std::string text;
   con->Keys("<Enter>");
-  EditLine(5, 3, 10, text);
+  EditLine(5, 3, 10, text, InsertMode, LastEditKey);
   ASSERT_EQ(con->seen.size(), 1u);
   EXPECT_EQ(con->seen[0].row, "####" + std::string(10, ' ') + std::string(16, '#'));
   EXPECT_EQ(con->seen[0].column, 5);
@@ -152,7 +153,7 @@ TEST_F(LineEditTest, TheFieldFollowsTheTextAndTheCursorItsPosition) {
   con->watchedRow = 3;
   std::string text = "AB";
   con->Keys("<Ins>x<Home>yz<Enter>");
-  EditLine(5, 3, 4, text);
+  EditLine(5, 3, 4, text, InsertMode, LastEditKey);
   ASSERT_EQ(con->seen.size(), 6u);
   const int start = 11 + 4;  // screen column of the field
   struct {
@@ -180,7 +181,7 @@ TEST_F(LineEditTest, AFullFieldPutsTheCursorRightOfIt) {
   con->watchedRow = 2;
   std::string text;
   con->Keys("abc<Enter>");
-  EditLine(1, 2, 3, text);
+  EditLine(1, 2, 3, text, InsertMode, LastEditKey);
   ASSERT_EQ(con->seen.size(), 4u);
   EXPECT_EQ(con->seen[3].row, "abc");
   EXPECT_EQ(con->seen[3].column, 4);
@@ -190,7 +191,7 @@ TEST_F(LineEditTest, WritesInTheCurrentAttributeAndSetsNoColour) {
   SetTextAttribute(0x1E);
   std::string text = "AB";
   con->Keys("<Enter>");
-  EditLine(5, 3, 6, text);
+  EditLine(5, 3, 6, text, InsertMode, LastEditKey);
   EXPECT_EQ(TextAttribute(), 0x1E);
   EXPECT_EQ(con->AttrAt(5, 3), 0x1E);
   EXPECT_EQ(con->AttrAt(10, 3), 0x1E);
@@ -202,7 +203,7 @@ TEST_F(LineEditTest, AFieldInTheBottomRightCornerDoesNotScroll) {
   WriteText("top");
   std::string text;
   con->Keys("abcde<Enter>");
-  EditLine(76, 25, 5, text);
+  EditLine(76, 25, 5, text, InsertMode, LastEditKey);
   EXPECT_EQ(text, "abcde");
   EXPECT_EQ(con->Row(1), "top");
   EXPECT_EQ(con->Row(25), std::string(75, ' ') + "abcde");
@@ -211,7 +212,7 @@ TEST_F(LineEditTest, AFieldInTheBottomRightCornerDoesNotScroll) {
 TEST_F(LineEditTest, BreakEndsTheRunFromTheEditor) {
   std::string text;
   con->Keys("ab<Break>");
-  EXPECT_THROW(EditLine(1, 1, 10, text), ProgramEnd);
+  EXPECT_THROW(EditLine(1, 1, 10, text, InsertMode, LastEditKey), ProgramEnd);
 }
 
 }  // namespace

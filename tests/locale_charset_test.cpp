@@ -171,11 +171,13 @@ TEST(LocaleCharsetTest, TypedBytesOfASingleByteCodeset) {
   latin1[0xFC - 0x80] = 129;  // u diaeresis
   KeyDecoder d;
   d.UseSingleByteCodeset(latin1);
-  std::vector<DosKey> keys;
+  std::vector<Key> keys;
   // A byte with no CP437 code is dropped; an Esc before a byte is still the Esc key.
   d.Feed("\xE9x\xFC\xA4\e\xE9", std::chrono::milliseconds(0), keys);
   std::string shown;
-  for (const DosKey& k : keys) shown += std::to_string(k.code) + "/" + std::to_string(k.scan) + " ";
+  for (const Key& k : keys)
+    shown += std::to_string(k.extended ? 0 : k.code) + "/" +
+             std::to_string(k.extended ? k.code : 0) + " ";
   EXPECT_EQ(shown, "130/0 120/0 129/0 27/0 130/0 ");
 
   // Without the codeset the same bytes are broken UTF-8 and give nothing but the x.

@@ -44,7 +44,7 @@ class LongWorkTest : public ScenarioTest {
 };
 
 TEST_F(LongWorkTest, ASlowLoadShowsTheLoadingScreen) {
-  con->SlowClock(40);
+  con->SlowClock(std::chrono::milliseconds(40));
   const int before = con->Presents();
   LoadGenesis();
   EXPECT_GE(con->Presents() - before, 2) << "shown, and kept current while the load goes on";
@@ -71,7 +71,7 @@ TEST_F(LongWorkTest, ASlowIndexSearchShowsItsBox) {
   SetWindow(1, 1, kScreenCols, kScreenRows);
   IndexTermTable[1] = "Alpha";
   SelectedTerm = 1;
-  con->SlowClock(40);
+  con->SlowClock(std::chrono::milliseconds(40));
   IndexSearch();
   EXPECT_TRUE(Shown("Searching Index"));
   EXPECT_EQ(PageTop->text, "GEN 50:200 Text of GEN 50:200.");

@@ -50,9 +50,9 @@ class CheckingConsole : public HeadlessConsole {
   int keysHanded = 0;
   bool broken = false;
 
-  DosKey ReadKey() override {
+  Key ReadKey() override {
     if (!broken) Check();
-    const DosKey key = HeadlessConsole::ReadKey();
+    const Key key = HeadlessConsole::ReadKey();
     ++keysHanded;
     return key;
   }
@@ -74,22 +74,22 @@ class CheckingConsole : public HeadlessConsole {
 };
 
 // A random key: often a command key of some screen, else any key at all.
-DosKey RandomKey(std::mt19937& rng) {
+Key RandomKey(std::mt19937& rng) {
   static const uint8_t kCommands[] = {'I', 'S', 'W', 27, 13, 13, 'A', 'R', 'O', 'y', 's', 'i'};
   static const uint8_t kMoves[] = {71, 72, 73, 75, 77, 79, 80, 81, 82, 83, 59};
   const unsigned pick = rng() % 100;
-  if (pick < 35) return DosKey{kCommands[rng() % std::size(kCommands)], 0};
-  if (pick < 60) return DosKey{0, kMoves[rng() % std::size(kMoves)]};
+  if (pick < 35) return PlainKey(kCommands[rng() % std::size(kCommands)]);
+  if (pick < 60) return ExtendedKey(kMoves[rng() % std::size(kMoves)]);
   if (pick < 75) {
     uint8_t scan;
     do scan = static_cast<uint8_t>(1 + rng() % 255);
     while (scan == scan::kAltX);
-    return DosKey{0, scan};
+    return ExtendedKey(scan);
   }
   uint8_t code;
   do code = static_cast<uint8_t>(1 + rng() % 255);
   while (code == '/' || code == '\\');
-  return DosKey{code, 0};
+  return PlainKey(code);
 }
 
 class RandomKeysTest : public ScenarioTest {
@@ -151,8 +151,7 @@ class RandomKeysTest : public ScenarioTest {
       auto checking = std::make_unique<CheckingConsole>();
       std::mt19937 rng(seed);
       for (int i = 0; i < keysPerRun; ++i) {
-        const DosKey key = RandomKey(rng);
-        checking->Key(key.code, key.scan);
+        checking->Press(RandomKey(rng));
       }
       // On the rough data an error stop is a possible end (a guide listed without its
       // source, once opened); the program is then started again, on the files as that

@@ -15,6 +15,7 @@
 
 #include "console/console.h"
 #include "console/helpers.h"
+#include "reader/title_screen.h"
 #include "shell/globals.h"
 #include "support/scenario.h"
 
@@ -318,13 +319,46 @@ TEST_F(StartupTest, ExitKeepingCompiledGuidesRemovesNothing) {
   EXPECT_EQ(Row(22), "");
 }
 
+// Alt-X in any screen that takes it unwinds to the top, and the shutdown there has the
+// same effects wherever the key was pressed: the title screen with the removal lines
+// below it, the configuration rewritten with the document read, exit code 0.
+TEST_F(StartupTest, AltXFromEveryScreenShutsDownAtTheTop) {
+  struct Case {
+    const char* screen;
+    const char* keys;
+  };
+  const Case cases[] = {
+      {"pager", "<PgDn><Alt-X>"},
+      {"book picker", "<Esc><Down><Alt-X>"},
+      {"index term picker", "I<Down><Alt-X>"},
+      {"study guide menu", "S<Alt-X>"},
+  };
+  PutStandardData();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    Restart();
+    PutConfig({"Last_File_Read = KJV 2", "Keep_Compiled_Study_Guides = NO"});
+    Put("7.csg", DosLines({" seven"}));
+    EXPECT_EQ(Run(c.keys), 0);
+    EXPECT_EQ(Cells(2).substr(19, 8), "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xBF");
+    EXPECT_EQ(Cells(19).substr(15, 43), "\"Take up your cross, daily, and follow me.\"");
+    EXPECT_EQ(Row(22), "Removing Compiled Study Guide: 7.csg");
+    EXPECT_EQ(Attr(1, 22), 0x07);
+    EXPECT_FALSE(Has("7.csg"));
+    EXPECT_EQ(con->ShownCursor(), CursorShape::kUnderline);
+    const std::string config = Get("sorvel.cfg");
+    EXPECT_EQ(config.substr(0, 24), "Last_File_Read = KJV 2\r\n");
+    EXPECT_NE(config.find("Last_Study_Guide = "), std::string::npos);
+  }
+}
+
 // --- running out of memory ------------------------------------------------------------
 
 // A console whose next key, once the script is used up, fails for want of memory: the
 // failure unwinds from inside a screen, as a failed allocation of a line would.
 class MemoryShortConsole : public HeadlessConsole {
  public:
-  DosKey ReadKey() override {
+  Key ReadKey() override {
     if (KeysLeft() == 0) throw std::bad_alloc();
     return HeadlessConsole::ReadKey();
   }

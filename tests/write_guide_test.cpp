@@ -123,7 +123,7 @@ TEST_F(WriteGuideTest, FailuresAreToldLikeTheSaveFailures) {
     EXPECT_EQ(Row(24), CenterText(c.message, 80));
     EXPECT_EQ(Attr(40, 24), 11 + 128);
     EXPECT_EQ(con->ErrorBeeps(), 2);
-    EXPECT_GE(con->ClockMs(), 5000);
+    EXPECT_GE(con->Clock().count(), 5000);
   }
 }
 
