@@ -267,7 +267,10 @@ std::optional<VerseId> ParseModuleVerseKey(std::string_view key) {
 }
 
 fs::path FindModuleConf(const fs::path& swordRoot, std::string_view module) {
-  const std::string wanted = "[" + Lower(module) + "]";
+  // Built in steps: GCC 12 at -O3 warns falsely about "literal" + std::string.
+  std::string wanted = "[";
+  wanted += Lower(module);
+  wanted += "]";
   std::error_code ec;
   for (const fs::directory_entry& e : fs::directory_iterator(swordRoot / "mods.d", ec)) {
     std::ifstream in(e.path());
