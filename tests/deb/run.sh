@@ -74,7 +74,7 @@ done
 dpkg-deb -c "$DEB" | grep -q ' \./usr/share/sorvel/' && fail "sorvel holds data files"
 strays=$(dpkg-deb -c "$DATADEB" | awk '{print $6}' |
   grep -v -e '^\./$' -e '^\./usr/$' -e '^\./usr/share/$' -e '^\./usr/share/sorvel/' \
-    -e '^\./usr/share/doc/$' -e '^\./usr/share/doc/sorvel-data/')
+    -e '^\./usr/share/doc/$' -e '^\./usr/share/doc/sorvel-data/' -e '^\./usr/share/lintian/')
 [ -z "$strays" ] || fail "sorvel-data holds more than the data set: $strays"
 DESKTOP=$ROOT/usr/share/applications/sorvel.desktop
 if [ -f "$DESKTOP" ]; then
