@@ -14,13 +14,15 @@ shift 2
 mkdir -p "$(dirname "$log")" || exit 1
 printf '%s ... ' "$message"
 start=$(date +%s.%N)
-if ! "$@" > "$log" 2>&1; then
+# Under a make whose output is a terminal, CMake colours its progress lines even into the
+# log (it reads make's MAKE_TERMOUT); the log is kept plain.
+if ! env -u MAKE_TERMOUT -u MAKE_TERMERR "$@" > "$log" 2>&1; then
   echo "failed:"
   tail -n 40 "$log"
   echo "(the whole output: $log)"
   exit 1
 fi
-if grep -Eq '^\[ *[0-9]+%\] (Building|Linking|Updating|Generating)' "$log"; then
+if grep -Eq '\[ *[0-9]+%\].* (Building|Linking|Updating|Generating) ' "$log"; then
   awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.0f s\n", b - a }'
 else
   echo "up to date"

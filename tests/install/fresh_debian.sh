@@ -170,7 +170,7 @@ if [ -n "$runstep" ]; then
     $T send-keys -t setup M-x
     # make run's own lines, above the reader's screen in the terminal's history.
     wait_until "[ -e '$A/root/.fresh/time.$((runstep + 1))' ] || [ -e '$A/root/.fresh/time.end' ]" 30
-    $T capture-pane -p -S -200 -t setup | grep '^make run: ' | tee -a "$REPORT"
+    $T capture-pane -p -J -S -200 -t setup | grep '^make run: ' | tee -a "$REPORT"
   else
     fail "make run did not bring the reader up; the screen was:"
     pane setup | tee "$OUT/make-run.screen" | sed 's/^/  | /' | tee -a "$REPORT"

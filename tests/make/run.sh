@@ -32,7 +32,7 @@ fail() {
 BIN=$WORK/bin
 mkdir -p "$BIN"
 for tool in sh make grep sed tr cut head tail find rm cat cp mkdir printf nproc awk date mktemp \
-  dirname false; do
+  dirname false env; do
   real=$(command -v "$tool") || { echo "FAIL: no $tool on this machine"; exit 1; }
   ln -s "$real" "$BIN/$tool"
 done
@@ -227,6 +227,9 @@ step sh -c 'echo "[ 50%] Building CXX object x.o"; echo "compiler chatter"'
 [ $code -eq 0 ] || fail "a step that built gave exit code $code"
 grep -Eqx "doing it \.\.\. [0-9]+ s" "$WORK/out" || fail "a step that built said: $(cat "$WORK/out")"
 grep -q "compiler chatter" "$WORK/step/log" || fail "the step's output is not in its log"
+# Coloured, as CMake writes under a make whose output is a terminal.
+step sh -c 'printf "\033[32m[ 50%%] Building CXX object x.o\033[0m\n"'
+grep -Eqx "doing it \.\.\. [0-9]+ s" "$WORK/out" || fail "a coloured step that built said: $(cat "$WORK/out")"
 step sh -c 'echo "[100%] Built target sorvel"'
 grep -qx "doing it \.\.\. up to date" "$WORK/out" || fail "a step with nothing to do said: $(cat "$WORK/out")"
 step sh -c 'echo "x.cpp:1: error: it broke"; false'
