@@ -1,5 +1,6 @@
-// Shared pieces of the benchmark jobs: the scratch data directory, the book facts read
-// from the book files, peers run as child processes, medians and the report line.
+// Shared pieces of the benchmark jobs: the scratch data directory (the tests' maker copies
+// the built one), the book facts read from the book files, peers run as child processes,
+// medians and the report line.
 #include "bench/bench_support.h"
 
 #include <sys/wait.h>
@@ -9,8 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -31,62 +30,43 @@ constexpr const char* kBibleNames[67] = {
   std::exit(1);
 }
 
-// "Last_File_Read = ..." of the configuration made to open Psalms, book 19.
-std::string OpenPsalms(const std::string& config) {
-  std::istringstream in(config);
-  std::string out, line;
-  bool found = false;
-  while (std::getline(in, line)) {
-    if (line.rfind("Last_File_Read", 0) == 0) {
-      line = "Last_File_Read = KJV 19\r";
-      found = true;
-    }
-    out += line + "\n";
-  }
-  if (!found) out += "Last_File_Read = KJV 19\r\n";
-  return out;
-}
-
 }  // namespace
 
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 void WriteWholeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-  if (!out) Fail("cannot write " + path);
+  if (!WriteFile(path, bytes)) Fail("cannot write " + path);
 }
 
 std::string MakeWorkDir(const BenchPaths& paths, const std::string& tag) {
-  std::string pattern = (fs::temp_directory_path() / ("sorvel-bench-" + tag + "-XXXXXX")).string();
-  if (mkdtemp(pattern.data()) == nullptr) Fail("cannot make a temporary directory");
-  std::error_code ec;
-  fs::copy(paths.dataDir, pattern, fs::copy_options::recursive, ec);
-  if (ec) Fail("cannot copy " + paths.dataDir + ": " + ec.message());
-  fs::remove(fs::path(pattern) / ".built", ec);
-  WriteWholeFile(pattern + "/I_READ.DOC", "");
-  WriteWholeFile(pattern + "/sorvel.cfg", OpenPsalms(ReadWholeFile(pattern + "/sorvel.cfg")));
-  return pattern;
+  const std::string dir = MakeScratchDir("bench-" + tag);
+  if (dir.empty()) Fail("cannot make a temporary directory");
+  std::string error;
+  if (!CopyDataSet(paths.dataDir, dir, 19, error)) Fail(error);  // Psalms
+  return dir;
 }
 
 void RemoveWorkDir(const std::string& dir) {
-  std::error_code ec;
-  fs::remove_all(dir, ec);
+  RemoveScratchDir(dir);
+}
+
+PtyProgram InTerminal(const std::vector<std::string>& argv, const std::string& dir) {
+  const char* path = std::getenv("PATH");
+  return PtyProgram{
+      argv,
+      dir,
+      {"TERM=xterm-256color", "LANG=C.UTF-8",
+       std::string("PATH=") + (path != nullptr ? path : "/usr/bin:/bin"), "HOME=" + dir}};
 }
 
 BookFacts ReadBookFacts(const std::string& dataDir) {
   BookFacts facts;
-  std::istringstream list(ReadWholeFile(dataDir + "/sorvel.bkl"));
+  std::istringstream list(ReadFile(dataDir + "/sorvel.bkl"));
   std::string line;
   for (int b = 1; b <= 66; ++b) {
     if (!std::getline(list, line) || line.size() < 3) Fail("sorvel.bkl has fewer than 66 books");
     facts.code[b] = line.substr(0, 3);
     facts.bibleName[b] = kBibleNames[b];
     // Verse lines begin with character 31 and "CODE chapter:verse".
-    std::istringstream book(ReadWholeFile(dataDir + "/kjv/" + facts.code[b] + ".txt"));
+    std::istringstream book(ReadFile(dataDir + "/kjv/" + facts.code[b] + ".txt"));
     std::vector<int>& chapters = facts.chapters[b];
     while (std::getline(book, line)) {
       if (line.empty() || line[0] != 31) continue;

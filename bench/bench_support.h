@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "support/data_dir.h"
+#include "support/pty_session.h"
+
 struct BenchPaths {
   std::string dataDir;  // the built data directory (kjv/PSA.txt etc.)
   std::string sorvel;   // the sorvel program
@@ -40,6 +43,10 @@ double Milliseconds(std::chrono::nanoseconds d);
 void Report(const std::string& job, double sorvel, const std::string& peer, double peerValue,
             const std::string& unit, double target);
 
-// Whole file as bytes; empty when it cannot be read.
-std::string ReadWholeFile(const std::string& path);
+// Writes the file, or exits the benchmark when it cannot.
 void WriteWholeFile(const std::string& path, const std::string& bytes);
+
+// A program (argv[0] looked up in PATH) to run in dir on an 80x25 pty, with an
+// environment of only TERM, LANG, PATH and HOME, so that the user's LESS or LESSOPEN
+// cannot change the peer.
+PtyProgram InTerminal(const std::vector<std::string>& argv, const std::string& dir);

@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "bench/jobs.h"
-#include "bench/pty_session.h"
 
 namespace {
 
@@ -49,21 +48,21 @@ std::vector<std::string> BookFiles(const std::string& dir) {
 // One session: the first page of Psalms, F, "faith", then the Enter timed to the bar.
 double TimeFindInPager(const BenchPaths& paths, const std::string& dir) {
   PtySession s;
-  if (!StartInPty(s, {paths.sorvel}, dir)) Fail("sorvel: cannot start in a pty");
-  if (!ReadUntil(s, "Alt-X Exit", 0, milliseconds(5000))) Fail("sorvel: no first page");
-  ReadAnswer(s, milliseconds(0), milliseconds(60));
-  SendBytes(s, "F");
-  if (!ReadUntil(s, "Enter=Find", s.output.size(), milliseconds(5000))) Fail("sorvel: no prompt");
-  SendBytes(s, "faith");
-  ReadAnswer(s, milliseconds(2000), milliseconds(60));
-  const size_t from = s.output.size();
+  if (!s.Start(InTerminal({paths.sorvel}, dir))) Fail("sorvel: cannot start in a pty");
+  if (!s.ReadUntil("Alt-X Exit", 0, milliseconds(5000))) Fail("sorvel: no first page");
+  s.ReadAnswer(milliseconds(0), milliseconds(60));
+  s.Send("F");
+  if (!s.ReadUntil("Enter=Find", s.Output().size(), milliseconds(5000))) Fail("sorvel: no prompt");
+  s.Send("faith");
+  s.ReadAnswer(milliseconds(2000), milliseconds(60));
+  const size_t from = s.Output().size();
   const auto start = Clock::now();
-  SendBytes(s, "\r");
-  if (!ReadUntil(s, "Alt-X", from, milliseconds(5000))) Fail("sorvel: no results page");
+  s.Send("\r");
+  if (!s.ReadUntil("Alt-X", from, milliseconds(5000))) Fail("sorvel: no results page");
   const double ms = Milliseconds(Clock::now() - start);
-  if (s.output.find("Find: faith", from) == std::string::npos) Fail("sorvel: no results title");
-  SendBytes(s, "\x1bx");
-  if (!WaitForEnd(s, milliseconds(5000))) Fail("sorvel: did not end on Alt-X");
+  if (s.Output().find("Find: faith", from) == std::string::npos) Fail("sorvel: no results title");
+  s.Send("\x1bx");
+  if (!s.WaitForEnd(milliseconds(5000))) Fail("sorvel: did not end on Alt-X");
   return ms;
 }
 

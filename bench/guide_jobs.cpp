@@ -86,7 +86,7 @@ std::chrono::nanoseconds CompileOnce(int n) {
 
 // Verse lines in a compiled document: the check that the guide held what it should.
 int VerseLines(const std::string& file) {
-  const std::string text = ReadWholeFile(file);
+  const std::string text = ReadFile(file);
   int count = 0;
   for (size_t i = 0; (i = text.find("\n\x1f", i)) != std::string::npos; ++i) ++count;
   return count;

@@ -27,7 +27,7 @@ constexpr int kEntries = 1000000;
 // The block goes at the end of the index, so the header search reads all of it first.
 void AddBlock(const std::string& dir) {
   const std::string path = dir + "/sorvel.idx";
-  std::string index = ReadWholeFile(path);
+  std::string index = ReadFile(path);
   index += std::string("\r\nindex=") + kTopic + "\r\n";
   for (int i = 0; i < kEntries; ++i) {
     // Chapters past the book's 150, with verse numbers of one to three digits.

@@ -28,7 +28,7 @@ constexpr char kBlock[] = "index=Armageddon\r\n66: 16: 16\r\n\r\n";
 // The block goes before the first header that sorts after the topic.
 void AddTopic(const std::string& dir) {
   const std::string path = dir + "/sorvel.idx";
-  std::string index = ReadWholeFile(path);
+  std::string index = ReadFile(path);
   size_t at = index.size();
   for (size_t h = 0; (h = index.find("index=", h)) != std::string::npos; h += 6) {
     if (h != 0 && index[h - 1] != '\n') continue;

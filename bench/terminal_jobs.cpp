@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "bench/jobs.h"
-#include "bench/pty_session.h"
 
 namespace {
 
@@ -51,11 +50,22 @@ constexpr milliseconds kQuiet{60};
 constexpr int kDownPresses = 10;
 constexpr int kPgDnPresses = 3;
 
-double BytesPerKey(PtySession& s, std::string (*key)(const PtySession&), int presses) {
+// The keys as the terminal sends them in the program's current cursor key mode.
+std::string KeyDown(PtySession& s) {
+  return s.Screen().AppCursorKeys() ? "\x1bOB" : "\x1b[B";
+}
+std::string KeyEnd(PtySession& s) {
+  return s.Screen().AppCursorKeys() ? "\x1bOF" : "\x1b[F";
+}
+std::string KeyPgDn(PtySession&) {
+  return "\x1b[6~";
+}
+
+double BytesPerKey(PtySession& s, std::string (*key)(PtySession&), int presses) {
   size_t total = 0;
   for (int i = 0; i < presses; ++i) {
-    SendBytes(s, key(s));
-    total += ReadAnswer(s, kFirstByte, kQuiet);
+    s.Send(key(s));
+    total += s.ReadAnswer(kFirstByte, kQuiet);
   }
   return static_cast<double>(total) / presses;
 }
@@ -72,7 +82,7 @@ std::string pristineConfig;
 
 bool StartFresh(PtySession& s, const Program& p, const std::string& dir) {
   WriteWholeFile(dir + "/sorvel.cfg", pristineConfig);
-  return StartInPty(s, p.argv, dir);
+  return s.Start(InTerminal(p.argv, dir));
 }
 
 // Exec to the first complete page, then quit at once: the start-up figure alone, cheap
@@ -80,10 +90,10 @@ bool StartFresh(PtySession& s, const Program& p, const std::string& dir) {
 double TimeFirstPage(const Program& p, const std::string& dir) {
   PtySession s;
   if (!StartFresh(s, p, dir)) Fail(p, "cannot start in a pty");
-  if (!ReadUntil(s, p.firstPageMarker, 0, milliseconds(5000))) Fail(p, "no first page");
-  const double ms = Milliseconds(std::chrono::steady_clock::now() - s.started);
-  SendBytes(s, p.quitKeys);
-  if (!WaitForEnd(s, milliseconds(5000))) Fail(p, "did not end on its quit key");
+  if (!s.ReadUntil(p.firstPageMarker, 0, milliseconds(5000))) Fail(p, "no first page");
+  const double ms = Milliseconds(std::chrono::steady_clock::now() - s.Started());
+  s.Send(p.quitKeys);
+  if (!s.WaitForEnd(milliseconds(5000))) Fail(p, "did not end on its quit key");
   return ms;
 }
 
@@ -91,19 +101,16 @@ SessionFigures RunSession(const Program& p, const std::string& dir) {
   PtySession s;
   SessionFigures f;
   if (!StartFresh(s, p, dir)) Fail(p, "cannot start in a pty");
-  if (!ReadUntil(s, p.firstPageMarker, 0, milliseconds(5000))) Fail(p, "no first page");
+  if (!s.ReadUntil(p.firstPageMarker, 0, milliseconds(5000))) Fail(p, "no first page");
   // Anything still coming after the first page (a cursor move) belongs to it.
-  ReadAnswer(s, milliseconds(0), kQuiet);
-  f.down = BytesPerKey(
-      s, [](const PtySession& t) { return KeyDown(t); }, kDownPresses);
-  f.pgDn = BytesPerKey(
-      s, [](const PtySession&) { return std::string(kKeyPgDn); }, kPgDnPresses);
-  f.end = BytesPerKey(
-      s, [](const PtySession& t) { return KeyEnd(t); }, 1);
-  f.peakKb = static_cast<double>(PeakResidentKb(s));
+  s.ReadAnswer(milliseconds(0), kQuiet);
+  f.down = BytesPerKey(s, KeyDown, kDownPresses);
+  f.pgDn = BytesPerKey(s, KeyPgDn, kPgDnPresses);
+  f.end = BytesPerKey(s, KeyEnd, 1);
+  f.peakKb = static_cast<double>(s.PeakResidentKb());
   if (f.peakKb < 0) Fail(p, "no VmHWM in /proc");
-  SendBytes(s, p.quitKeys);
-  if (!WaitForEnd(s, milliseconds(5000))) Fail(p, "did not end on its quit key");
+  s.Send(p.quitKeys);
+  if (!s.WaitForEnd(milliseconds(5000))) Fail(p, "did not end on its quit key");
   return f;
 }
 
@@ -111,7 +118,7 @@ SessionFigures RunSession(const Program& p, const std::string& dir) {
 
 PeakMemory RunTerminalJobs(const BenchPaths& paths) {
   const std::string dir = MakeWorkDir(paths, "pty");
-  pristineConfig = ReadWholeFile(dir + "/sorvel.cfg");
+  pristineConfig = ReadFile(dir + "/sorvel.cfg");
   const Program sorvel{"sorvel", {paths.sorvel}, "Alt-X Exit", "\x1bx"};
   const Program less{"less", {"less", "kjv/PSA.txt"}, "kjv/PSA.txt", "q"};
 

@@ -20,8 +20,10 @@ int DosErrorFromErrno(int err, FileAction action, const std::string& path = {});
 // being the system's for err, or the DOS error's own when err is 0.
 [[noreturn]] void FailFileOperation(int code, int err, const char* verb, std::string_view name);
 
-// Flushes the directory entry of host path to the disk (after a rename): 0 or errno.
-int SyncDirectoryOf(const std::string& path);
+// Flushes the directory entry of host path to the disk (after a rename), counted as a
+// file operation: 0, or the DOS error number of a failed write with the errno behind it
+// in err (0 for an injected fault).
+int SyncDirectoryOf(const std::string& path, int& err);
 
 // The scratch files that a signal ending erases: RememberScratch keeps a host path and
 // gives its slot (-1 when none is free or the path is too long), ForgetScratch lets the

@@ -411,8 +411,9 @@ void OpenAppend(TextFile& f, std::string_view name) {
 namespace {
 
 // The second half of closing a whole-file target whose text is on the disk: the scratch
-// file takes the target's name in one step (counted as one operation of its own). 0 or
-// the DOS error number; on failure the scratch file is left for Release to erase.
+// file takes the target's name in one step (counted as one operation of its own), and
+// the directory is synced (another). 0 or the DOS error number; on a failure before the
+// rename the scratch file is left for Release to erase.
 int CommitWhole(TextFileImpl& impl, int& err) {
   if (close(impl.fd) != 0) {
     impl.fd = -1;
@@ -428,11 +429,7 @@ int CommitWhole(TextFileImpl& impl, int& err) {
   impl.scratchPath.clear();
   ForgetScratch(impl.scratchSlot);
   impl.scratchSlot = -1;
-  if (const int code = SyncDirectoryOf(impl.finalPath)) {
-    err = code;
-    return DosErrorFromErrno(err, FileAction::kWrite);
-  }
-  return 0;
+  return SyncDirectoryOf(impl.finalPath, err);
 }
 
 // Flushes, syncs when asked, and closes: 0, or the DOS error number of the first

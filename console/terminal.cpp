@@ -191,8 +191,9 @@ constexpr size_t kKeyBufferSize = 15;
 // How many keys the buffer takes while the program waits for one: all that come.
 constexpr size_t kNoLimit = std::numeric_limits<size_t>::max();
 
-// Ctrl-C as a byte (the line discipline normally makes it a signal): how the user stops,
-// so it always finds room.
+// Ctrl-C as a byte (the line discipline normally makes it a signal, which ends the run
+// at once and drops whatever waits): how the user stops, so it ends the run as soon as it
+// is read, ahead of the keys that wait before it.
 constexpr Key kCtrlC = PlainKey(3);
 
 bool IsCtrlC(Key key) {
@@ -252,7 +253,6 @@ class TerminalConsole : public ConsoleBackend {
       if (!keys_.empty()) {
         const Key key = keys_.front();
         keys_.pop_front();
-        if (IsCtrlC(key)) throw ProgramEnd{255};
         return key;
       }
       WaitForInput();
@@ -377,22 +377,21 @@ class TerminalConsole : public ConsoleBackend {
     Buffer(keys, limit);
   }
 
-  // Keys into the buffer while it holds fewer than `limit` (Ctrl-C always gets in).
+  // Keys into the buffer while it holds fewer than `limit`. A Ctrl-C among them ends the
+  // run there and then, while a wait, a pause or the size notice reads them.
   void Buffer(const std::vector<Key>& keys, size_t limit) {
+    if (std::any_of(keys.begin(), keys.end(), IsCtrlC)) throw ProgramEnd{255};
     // Keys pressed while the size notice shows are dropped: the user cannot see what
     // they would do.
     if (TooSmall()) return;
     for (const Key& key : keys)
-      if (keys_.size() < limit || IsCtrlC(key)) keys_.push_back(key);
+      if (keys_.size() < limit) keys_.push_back(key);
   }
 
-  // A pause begins: of the keys still waiting, the first 15 are kept (and a Ctrl-C).
+  // A pause begins: of the keys still waiting, the first 15 are kept.
   void DropBeyondBuffer() {
-    if (keys_.size() <= kKeyBufferSize) return;
-    const auto beyond = keys_.begin() + static_cast<std::ptrdiff_t>(kKeyBufferSize);
-    const bool stop = std::any_of(beyond, keys_.end(), IsCtrlC);
-    keys_.erase(beyond, keys_.end());
-    if (stop) keys_.push_back(kCtrlC);
+    if (keys_.size() > kKeyBufferSize)
+      keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(kKeyBufferSize), keys_.end());
   }
 
   bool linuxConsole_;

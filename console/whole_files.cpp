@@ -51,19 +51,24 @@ void EraseScratchFilesAfterSignal() {
 }
 
 // Flushes the directory entry of host path to the disk: after a rename, the new name is
-// not safe until its directory is.
-int SyncDirectoryOf(const std::string& path) {
+// not safe until its directory is, so a failure here is a failed write. It counts as a
+// file operation of its own, which the fault injection reaches after the rename.
+int SyncDirectoryOf(const std::string& path, int& err) {
+  err = 0;
+  if (const int injected = CountFileOperation()) return injected;
   const size_t slash = path.find_last_of('/');
   const std::string dir = slash == std::string::npos ? "."
                           : slash == 0               ? "/"
                                                      : path.substr(0, slash);
   const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  int err = 0;
-  // Some file systems cannot sync a directory and say so with EINVAL; nothing is lost.
-  if (fsync(fd) != 0 && errno != EINVAL) err = errno;
-  close(fd);
-  return err;
+  if (fd < 0) {
+    err = errno;
+  } else {
+    // Some file systems cannot sync a directory and say so with EINVAL; nothing is lost.
+    if (fsync(fd) != 0 && errno != EINVAL) err = errno;
+    close(fd);
+  }
+  return err != 0 ? DosErrorFromErrno(err, FileAction::kWrite, path) : 0;
 }
 
 namespace {
@@ -200,8 +205,8 @@ void ReplaceFile(std::string_view scratch, std::string_view target) {
       FailFileOperation(DosErrorFromErrno(err, FileAction::kRename, source), err, "replace",
                         target);
   }
-  if (const int err = SyncDirectoryOf(dest))
-    FailFileOperation(DosErrorFromErrno(err, FileAction::kWrite, dest), err, "replace", target);
+  int err = 0;
+  if (const int code = SyncDirectoryOf(dest, err)) FailFileOperation(code, err, "replace", target);
 }
 
 // A read-only file counts as present: the callers only read or erase what this reports,

@@ -227,6 +227,49 @@ TEST_F(FilesTest, InjectedFaultStopsTheNthOperation) {
   EXPECT_EQ(Get("data.txt"), "");
 }
 
+// Replacing a file whole ends with the sync of its directory after the rename, without
+// which the new name is not safe on the disk. A failure at any step, that last one
+// included, is reported: the rewrite stops with it, the whole-file target's close gives
+// its number. Only at the last step is the new text already in place.
+TEST_F(FilesTest, EveryStepOfAWholeReplacementReportsItsFailure) {
+  struct Way {
+    const char* name;
+    int (*replace)();  // 0, or the error number reported
+  };
+  const Way ways[] = {
+      {"a rewrite",
+       [] {
+         Put("new.tmp", "new\r\n");
+         const int code = StopCode([] { ReplaceFile("new.tmp", "old.txt"); });
+         return code == -1 ? 0 : code;
+       }},
+      {"a whole-file target",
+       [] {
+         TextFile f;
+         int code = TryCreateWhole(f, "old.txt");
+         if (code == 0) code = TryWrite(f, "new\r\n");
+         const int closed = TryClose(f);
+         return code != 0 ? code : closed;
+       }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    Put("old.txt", "old\r\n");
+    InjectFileFault(0, 0);
+    ASSERT_EQ(way.replace(), 0);
+    ASSERT_EQ(Get("old.txt"), "new\r\n");
+    const int steps = FileOperations();
+    for (int step = 1; step <= steps; ++step) {
+      SCOPED_TRACE("step " + std::to_string(step) + " of " + std::to_string(steps));
+      Put("old.txt", "old\r\n");
+      InjectFileFault(step, ioerr::kDiskWriteError);
+      EXPECT_EQ(way.replace(), ioerr::kDiskWriteError);
+      InjectFileFault(0, 0);
+    }
+    EXPECT_EQ(Get("old.txt"), "new\r\n") << "the last step comes after the rename";
+  }
+}
+
 TEST_F(FilesTest, InjectedFaultsInTheTestingForms) {
   Put("here.txt", "");
   InjectFileFault(1, 5);

@@ -83,22 +83,11 @@ TEST_F(WordIndexTest, OnlyExcludedWordsAreLeftToTheScan) {
   EXPECT_FALSE(FindVerses(query).empty());
 }
 
-TEST_F(WordIndexTest, AChangedBookFileIsReadInstead) {
-  // The verse moves within the file and the file's size changes: offsets in the index
-  // are wrong now, so the index must not be used.
-  Put("kjv/JER.txt", DosLines({"\x1fJER 1:1 The words of Jeremiah", "\x1fJER 2:13 living water"}));
-  SearchQuery query;
-  ASSERT_TRUE(ParseSearch("\"living water\"", query));
-  std::vector<FoundVerse> indexed;
-  EXPECT_FALSE(FindVersesByIndex(query, indexed));
-  const std::vector<std::string> refs = Refs(FindVerses(query));
-  ASSERT_EQ(refs.size(), 4u);
-  EXPECT_EQ(refs[1], "JER 2:13|JER 2:13 living water");
-}
-
-// Edits that each defeat one of the two checks alone: a verse added at the end leaves
-// every indexed verse where it was but changes the size; an edit of the same size moves
-// the verse off the place the index gives for it.
+// A book file edited after the index was built: the offsets in the index may be wrong
+// now, so the index must not be used. The last two edits each defeat one of its two
+// checks alone: a verse added at the end leaves every indexed verse where it was but
+// changes the size; an edit of the same size moves the verse off the place the index
+// gives for it.
 TEST_F(WordIndexTest, AnEditedBookIsNoticedAndTheBooksAreRead) {
   const std::string jer = Get("kjv/JER.txt");
   const std::string movedVerse =
@@ -112,6 +101,9 @@ TEST_F(WordIndexTest, AnEditedBookIsNoticedAndTheBooksAreRead) {
     std::string found;  // the second verse found, which the index knows nothing of
   };
   const Edit edits[] = {
+      {"the verse moved and the size changed",
+       DosLines({"\x1fJER 1:1 The words of Jeremiah", "\x1fJER 2:13 living water"}),
+       "JER 2:13|JER 2:13 living water"},
       {"a verse added at the end", jer + DosLines({"\x1fJER 3:1 living water"}),
        "JER 3:1|JER 3:1 living water"},
       {"the same size, the verse moved", moved, "JER 2:13|" + movedVerse},

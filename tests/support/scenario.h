@@ -11,19 +11,7 @@
 #include <vector>
 
 #include "console/headless.h"
-
-// Text files as the program writes them: the lines joined by CR LF, with a final CR LF.
-std::string DosLines(const std::vector<std::string>& lines);
-
-// A book file in the program's format: for every chapter c (1-based) and verse v, a line
-// of character 31, "CODE c:v" and a short text naming the verse ("Text of GEN 1:5.").
-// Every verse listed in `long_verses` ("1:3") gets a second line with a blank marker.
-std::string BookFile(std::string_view code, const std::vector<int>& versesPerChapter,
-                     const std::vector<std::string>& longVerses = {});
-
-// The 66 book codes and names that the fixture's book list holds.
-extern const char* const kFixtureBookCodes[66];
-extern const char* const kFixtureBookNames[66];
+#include "support/data_dir.h"
 
 class ScenarioTest : public ::testing::Test {
  protected:
@@ -37,10 +25,7 @@ class ScenarioTest : public ::testing::Test {
   void Remove(std::string_view name);
   std::string Path(std::string_view name) const;  // absolute host path
 
-  // The standard small data set: the 66-book list; GEN (chapters of 31, 25 and 24
-  // verses), EXO (2 chapters of 22 and 25) and REV (1 chapter of 30); index terms and
-  // blocks "Alpha" (GEN 1:3, GEN 2:5, EXO 2:10), "Beta" (EXO 1:7), "Gamma" (no block);
-  // a configuration opening book 1; a users' guide of 40 lines; I_READ.DOC; no guides.
+  // The small data set of data_dir.h, written into the working directory.
   void PutStandardData();
 
   // Runs the whole program with the given keys (headless.h syntax); returns its exit

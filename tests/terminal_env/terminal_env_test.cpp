@@ -4,39 +4,19 @@
 // dumb, empty or unset) must be refused with a message and exit code 1, the data
 // directory untouched.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "support/data_dir.h"
+#include "support/pty_session.h"
+
 namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
 
 namespace {
-
-void PutFile(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// A data directory whose first start shows the users' guide, with a frame of box lines
-// in it, after the error line.
-void PutDataDirectory(const fs::path& dir) {
-  std::string books;
-  for (int i = 1; i <= 66; ++i)
-    books += "B" + std::to_string(i) + " Book " + std::to_string(i) + "\r\n";
-  PutFile(dir / "sorvel.bkl", books);
-  PutFile(dir / "sorvel.idl", "Alpha\r\n");
-  PutFile(dir / "sorvel.idx", "index=Alpha\r\n1: 1: 1\r\n\r\n");
-  PutFile(dir / "sorvel.doc", " Users guide \xDA\xC4\xBF \x03\r\n");
-  PutFile(dir / "sorvel.cfg", ";cfg\r\nLast_File_Read = KJV 1\r\n");
-}
 
 struct PtyRun {
   std::string output;
@@ -55,78 +35,44 @@ struct Step {
 PtyRun RunOnPty(const fs::path& dir, const std::vector<std::string>& env,
                 const std::vector<Step>& steps) {
   PtyRun run;
-  winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
-  int master = -1;
-  const pid_t child = forkpty(&master, nullptr, nullptr, &size);
-  if (child < 0) {
-    ADD_FAILURE() << "forkpty failed";
+  PtySession pty;
+  if (!pty.Start({{SORVEL_BINARY}, dir, env})) {
+    ADD_FAILURE() << "no pty";
     return run;
   }
-  if (child == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(120);
-    std::vector<char*> envp;
-    std::vector<std::string> copy = env;
-    // ASan's own options pass through, so that a sanitizer build reports as usual.
-    if (const char* asan = std::getenv("ASAN_OPTIONS"))
-      copy.push_back(std::string("ASAN_OPTIONS=") + asan);
-    for (std::string& e : copy) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    char* argv[] = {const_cast<char*>("sorvel"), nullptr};
-    execve(SORVEL_BINARY, argv, envp.data());
-    _exit(121);
+  const auto deadline = Clock::now() + std::chrono::seconds(20);
+  auto left = [&deadline] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+  };
+  size_t seen = 0;
+  for (const Step& step : steps) {
+    if (!pty.ReadUntil(step.ready, seen, left())) break;
+    if (!pty.Send(step.keys)) ADD_FAILURE() << "could not type";
+    seen = pty.Output().size();
   }
-  size_t step = 0, seen = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  int status = 0;
-  bool ended = false;
-  while (std::chrono::steady_clock::now() < deadline) {
-    pollfd p{master, POLLIN, 0};
-    if (poll(&p, 1, 20) > 0 && (p.revents & POLLIN)) {
-      char buffer[4096];
-      const ssize_t n = read(master, buffer, sizeof buffer);
-      if (n > 0) run.output.append(buffer, static_cast<size_t>(n));
-    }
-    if (step < steps.size() && run.output.find(steps[step].ready, seen) != std::string::npos) {
-      const std::string& keys = steps[step].keys;
-      if (write(master, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
-        ADD_FAILURE() << "could not type";
-      seen = run.output.size();
-      ++step;
-    }
-    if (!ended && waitpid(child, &status, WNOHANG) == child) ended = true;
-    if (ended && !(p.revents & POLLIN)) break;
-  }
-  if (!ended) {
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
-    ADD_FAILURE() << "the program did not end; it wrote: " << run.output;
-  }
-  close(master);
-  if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+  if (!pty.WaitForEnd(left()))
+    ADD_FAILURE() << "the program did not end; it wrote: " << pty.Output();
+  run.output = pty.Output();
+  run.exitCode = pty.ExitCode();
   return run;
 }
 
+// The first start of the small data set, with a users' guide holding a frame of box
+// lines and a heart: it shows the guide behind the error line.
 class TerminalEnvTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "sorvel-termenv-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-    PutDataDirectory(dir_);
+    ASSERT_TRUE(WriteSmallDataSet(dir_.path()));
+    ASSERT_TRUE(WriteFile(dir_ / "sorvel.doc", " Users guide \xDA\xC4\xBF \x03\r\n"));
+    fs::remove(dir_ / "I_READ.DOC");
   }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-  fs::path dir_;
+  ScratchDir dir_{"termenv"};
 };
 
 TEST_F(TerminalEnvTest, CLocaleDrawsLineDrawingAndNoByteAbove127) {
-  // The book file is missing, so the first start shows the error line, then the users'
-  // guide with its frame and heart; Alt-X ends.
-  const PtyRun run = RunOnPty(dir_, {"LC_ALL=C", "TERM=xterm", "HOME=/nonexistent"},
+  // The first start shows the error line, then the users' guide with its frame and
+  // heart; Alt-X ends.
+  const PtyRun run = RunOnPty(dir_.path(), {"LC_ALL=C", "TERM=xterm", "HOME=/nonexistent"},
                               {{"Hit Enter", "\r"}, {"Users guide", "\ex"}});
   EXPECT_EQ(run.exitCode, 0) << run.output;
   size_t high = 0;
@@ -138,7 +84,7 @@ TEST_F(TerminalEnvTest, CLocaleDrawsLineDrawingAndNoByteAbove127) {
 }
 
 TEST_F(TerminalEnvTest, CtrlCOutsideUtf8LeavesTheTerminalInAscii) {
-  const PtyRun run = RunOnPty(dir_, {"LC_ALL=C", "TERM=xterm", "HOME=/nonexistent"},
+  const PtyRun run = RunOnPty(dir_.path(), {"LC_ALL=C", "TERM=xterm", "HOME=/nonexistent"},
                               {{"Hit Enter", "\r"}, {"Users guide", "\x03"}});
   EXPECT_EQ(run.exitCode, 255);
   const std::string restore = "\e(B\e[0m\e[?7h\e[?25h";
@@ -157,7 +103,7 @@ TEST_F(TerminalEnvTest, DumbOrMissingTerminalIsRefused) {
       {"unset", {"LANG=C.UTF-8"}},
   };
   for (const Case& c : cases) {
-    const PtyRun run = RunOnPty(dir_, c.env, {});
+    const PtyRun run = RunOnPty(dir_.path(), c.env, {});
     EXPECT_EQ(run.exitCode, 1) << c.name;
     EXPECT_NE(run.output.find("needs a terminal that can move the cursor"), std::string::npos)
         << c.name << ": " << run.output;

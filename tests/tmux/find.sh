@@ -3,41 +3,19 @@
 # directory holding a few real verses. F opens the prompt on the bottom row, the phrase
 # "living water" typed there opens the results document naming John 4:10 and 7:38 but
 # not Jeremiah 2:13 (whose "living waters" is another word), and a search for a word
-# that no verse holds blinks "*** NOT FOUND ***" and gives the page back.
+# that no verse holds blinks "*** NOT FOUND ***" and gives the page back, whole.
 #
-# Usage: find.sh PATH-TO-SORVEL. Exits 77 (skipped) when tmux is not installed.
+# Usage: find.sh PATH-TO-SORVEL PATH-TO-SORVEL_TEST_DATA. Exits 77 (skipped) when tmux is
+# not installed. With KEEP=1 the server and the working directory are left behind.
 set -u
 
-SORVEL=${1:?usage: find.sh path-to-sorvel}
-command -v tmux >/dev/null 2>&1 || { echo "tmux not installed: skipped"; exit 77; }
-case $SORVEL in /*) ;; *) SORVEL=$(pwd)/$SORVEL ;; esac
+HERE=$(cd "$(dirname "$0")" && pwd)
+. "$HERE/../support/harness.sh"
+USAGE="usage: find.sh path-to-sorvel path-to-sorvel_test_data"
+reader_test find "${1:?$USAGE}" "${2:?$USAGE}"
+SCREENS=$HERE/screens
 
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/sorvel-find-XXXXXX") || exit 1
-T="tmux -L sorvel-find-$$ -f $WORK/tmux.conf"
-FAILS=0
-cleanup() {
-  $T kill-server >/dev/null 2>&1
-  rm -rf "$WORK"
-}
-trap cleanup EXIT INT TERM
-
-fail() {
-  echo "FAIL: $*"
-  FAILS=$((FAILS + 1))
-}
-
-DATA=$WORK/data
-mkdir -p "$DATA/kjv"
-crlf() { sed 's/$/\r/'; }
-
-# The 66 codes of the book list; only Genesis, Jeremiah and John have files here.
-for code in GEN EXO LEV NUM DEU JOS JDG RUT 1SA 2SA 1KI 2KI 1CH 2CH EZR NEH EST JOB PSA \
-    PRO ECC SOL ISA JER LAM EZE DAN HOS JOE AMO OBA JON MIC NAH HAB ZEP HAG ZEC MAL MAT \
-    MAR LUK JOH ACT ROM 1CO 2CO GAL EPH PHI COL 1TH 2TH 1TI 2TI TIT PHM HEB JAM 1PE 2PE \
-    1JO 2JO 3JO JUD REV; do
-  echo "$code Book $code"
-done | crlf > "$DATA/sorvel.bkl"
-
+# The small data set (DATA), with Genesis, Jeremiah and John holding real verses.
 {
   printf '\037GEN 1:1 In the beginning God created the heaven and the earth.\n'
   printf '\037GEN 1:2 And the earth was without form, and void.\n'
@@ -56,38 +34,8 @@ done | crlf > "$DATA/sorvel.bkl"
   printf '\037JOH 7:38 He that believeth on me, as the scripture hath said, out of\n'
   printf ' his belly shall flow rivers of living water.\n'
 } | crlf > "$DATA/kjv/JOH.txt"
-printf 'Creation\n' | crlf > "$DATA/sorvel.idl"
-printf 'index=Creation\n1: 1: 1\n\n' | crlf > "$DATA/sorvel.idx"
-printf 'Last_File_Read = KJV 1\n' | crlf > "$DATA/sorvel.cfg"
-printf ' Sorvel users guide\n' | crlf > "$DATA/sorvel.doc"
-: > "$DATA/I_READ.DOC"
 
-cat > "$WORK/tmux.conf" <<'CONF'
-set -g status off
-set -g default-terminal tmux-256color
-set -sg escape-time 0
-CONF
-
-pane() { $T capture-pane -p -t sorvel; }
-row() { pane | sed -n "$1p"; }
-
-# Waits until row N holds the text; fails after about 10 seconds.
-wait_row() {
-  i=0
-  while [ $i -lt 200 ]; do
-    row "$1" | grep -qF -- "$2" && return 0
-    sleep 0.05
-    i=$((i + 1))
-  done
-  fail "row $1 never showed '$2'; the pane was:"
-  pane | sed 's/^/  | /'
-  return 1
-}
-
-$T new-session -d -s sorvel -x 80 -y 25 -c "$DATA" "'$SORVEL'; sleep 600" ||
-  { echo "tmux would not start"; exit 1; }
-
-if wait_row 1 "Sorvel ♥ KJV ♥ Book GEN"; then
+if start "$DATA" "$SORVEL" && wait_row 1 "Sorvel ♥ KJV ♥ Genesis"; then
   $T send-keys -t sorvel F
   if wait_row 25 "Find:"; then
     $T send-keys -t sorvel -l '"living water"'
@@ -105,6 +53,7 @@ if wait_row 1 "Sorvel ♥ KJV ♥ Book GEN"; then
       [ "$order" = "JOH 4:10 JOH 4:11 JOH 7:38 " ] || fail "results in the order '$order'"
       grep -q '^his belly shall flow rivers of living water\.' "$WORK/results" ||
         fail "the wrapped end of JOH 7:38 is missing"
+      wait_screen "$SCREENS/living-water.txt"
     fi
   fi
   # Nothing found: the message blinks on row 25 and the results page comes back.
@@ -113,15 +62,12 @@ if wait_row 1 "Sorvel ♥ KJV ♥ Book GEN"; then
   $T send-keys -t sorvel -l 'zebra'
   $T send-keys -t sorvel Enter
   if wait_row 25 "*** NOT FOUND ***"; then
-    attrs=$($T capture-pane -p -e -t sorvel | sed -n 25p)
+    attrs=$(pane -e | sed -n 25p)
     printf '%s' "$attrs" | grep -q "$(printf '\033\\[[0-9;]*5[;m]')" || fail "NOT FOUND does not blink"
     wait_row 25 "PgUp/Down, Home/End, Esc=Books"
     row 1 | grep -qF 'Find: "living water"' || fail "after NOT FOUND the top bar is $(row 1)"
+    wait_screen "$SCREENS/living-water.txt"
   fi
 fi
 
-if [ $FAILS -ne 0 ]; then
-  echo "$FAILS check(s) failed"
-  exit 1
-fi
-echo "all word search checks passed"
+finish "all word search checks passed"
