@@ -204,13 +204,15 @@ done < "$OUT/commands"
 start=$(now)
 packages_of "$A" > "$WORK/before-deb"
 dir=$(basename "$tarball" .tar.gz)
-if chroot "$A" env JOBS="$JOBS" sh -c "cd /root/$dir && make deb" > "$OUT/make-deb.log" 2>&1; then
-  packages_of "$A" > "$WORK/after-deb"
-  comm -13 "$WORK/before-deb" "$WORK/after-deb" > "$OUT/installed.deb"
-  say "make deb: $(minutes $(($(now) - start))); $(wc -l < "$OUT/installed.deb") packages installed, $(sizes "$A" "$OUT/installed.deb")"
-  compare_with_readme "make deb" "$OUT/installed.deb"
-  grep -E '^[EWPI]: ' "$OUT/make-deb.log" | sed 's/^/  lintian: /' | tee -a "$REPORT"
-else
+chroot "$A" env JOBS="$JOBS" sh -c "cd /root/$dir && make deb" > "$OUT/make-deb.log" 2>&1
+code=$?
+packages_of "$A" > "$WORK/after-deb"
+comm -13 "$WORK/before-deb" "$WORK/after-deb" > "$OUT/installed.deb"
+say "make deb: exit code $code, $(minutes $(($(now) - start))); $(wc -l < "$OUT/installed.deb") packages installed, $(sizes "$A" "$OUT/installed.deb")"
+compare_with_readme "make deb" "$OUT/installed.deb"
+sed -n '/^make deb: lintian/,/^all package checks passed/p' "$OUT/make-deb.log" | sed 's/^/  /' |
+  tee -a "$REPORT"
+if [ $code -ne 0 ]; then
   tail -n 30 "$OUT/make-deb.log"
   fail "make deb failed in the fresh root (log: $OUT/make-deb.log)"
 fi
