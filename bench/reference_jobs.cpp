@@ -20,7 +20,7 @@
 #include "navigation/book_picker.h"
 #include "reader/document.h"
 #include "reader/goto.h"
-#include "reader/pager.h"
+#include "reader/page_view.h"
 #include "shell/globals.h"
 
 namespace {

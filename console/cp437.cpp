@@ -95,6 +95,46 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
+Utf8Char ReadUtf8Char(std::string_view s) {
+  Utf8Char c;
+  const auto lead = static_cast<uint8_t>(s[0]);
+  size_t len;
+  char32_t cp;
+  if (lead < 0x80) {
+    c.codePoint = lead;
+    c.valid = true;
+    return c;
+  }
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    len = 2, cp = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    len = 3, cp = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    len = 4, cp = lead & 0x07;
+  } else {
+    return c;
+  }
+  for (size_t k = 1; k < len; ++k) {
+    if (k >= s.size()) {
+      c.length = s.size();
+      c.cut = true;
+      return c;
+    }
+    const auto b = static_cast<uint8_t>(s[k]);
+    if ((b & 0xC0) != 0x80) {
+      c.length = k;
+      return c;
+    }
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  c.length = len;
+  const bool overlong = (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
+  if (overlong || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return c;
+  c.codePoint = cp;
+  c.valid = true;
+  return c;
+}
+
 void AppendCp437Utf8(std::string& out, uint8_t code) {
   AppendUtf8(out, kGlyphs[code]);
 }

@@ -21,7 +21,7 @@
 #include <cerrno>
 #include <string>
 
-#include "console/file_services.h"
+#include "console/file_errors.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 
 #include <vector>
 
-#include "console/file_services.h"
+#include "console/file_errors.h"
 
 namespace {
 

@@ -17,7 +17,6 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "console/file_services.h"
 
 namespace {
 

@@ -1,10 +1,43 @@
-// What the file services share about failing: the DOS error number for a system error,
-// the error stop for an operation that failed, and the count of operations that the
-// fault injection of the tests works on.
+// How file operations fail: the DOS error numbers, the I/O error stop, and the fault
+// injection of the tests; and what the file services share about it, the DOS error
+// number for a system error, the error stop for an operation that failed, and the count
+// of operations that the fault injection works on.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+// DOS error numbers used by the program.
+namespace ioerr {
+constexpr int kFileNotFound = 2;
+constexpr int kPathNotFound = 3;
+constexpr int kTooManyOpenFiles = 4;
+constexpr int kAccessDenied = 5;
+constexpr int kInvalidDrive = 15;
+constexpr int kDiskReadError = 100;
+constexpr int kDiskWriteError = 101;
+constexpr int kFileNotOpen = 103;
+constexpr int kFileNotOpenForInput = 104;
+constexpr int kFileNotOpenForOutput = 105;
+constexpr int kDriveNotReady = 152;
+constexpr int kDeviceWriteFault = 160;
+constexpr int kOutOfMemory = 203;
+}  // namespace ioerr
+
+// The I/O error stop: writes "Runtime error N" at the cursor and, on the next line, the
+// file and the reason, then throws ProgramEnd{N}.
+[[noreturn]] void IoErrorStop(int code, std::string_view name, std::string_view reason);
+
+// Test-only fault injection: the nth file operation from now (1 = the next one) fails
+// with the given DOS error number. 0 switches it off. FileOperations counts operations
+// since the last reset, so a test can enumerate the steps of a command. The code
+// kKillAtFault kills the process at that operation instead, as kill -9 would, for the
+// crash tests that run a command in a child process.
+constexpr int kKillAtFault = -9;
+void InjectFileFault(int nth, int code);
+int FileOperations();
+// Clears any injected fault and the operation count, and lets every held text go.
+void ResetFileServices();
 
 enum class FileAction { kOpen, kRead, kWrite, kRename };
 

@@ -11,22 +11,9 @@
 #include <string_view>
 #include <vector>
 
-// DOS error numbers used by the program.
-namespace ioerr {
-constexpr int kFileNotFound = 2;
-constexpr int kPathNotFound = 3;
-constexpr int kTooManyOpenFiles = 4;
-constexpr int kAccessDenied = 5;
-constexpr int kInvalidDrive = 15;
-constexpr int kDiskReadError = 100;
-constexpr int kDiskWriteError = 101;
-constexpr int kFileNotOpen = 103;
-constexpr int kFileNotOpenForInput = 104;
-constexpr int kFileNotOpenForOutput = 105;
-constexpr int kDriveNotReady = 152;
-constexpr int kDeviceWriteFault = 160;
-constexpr int kOutOfMemory = 203;
-}  // namespace ioerr
+// The DOS error numbers, the I/O error stop and the tests' fault injection, which the
+// callers of the file services use as well.
+#include "console/file_errors.h"
 
 struct TextFileImpl;
 
@@ -134,18 +121,3 @@ bool FindNext(FindState& state, std::string& name);
 // The host path that a DOS name stands for (existing parts matched without regard to
 // case); empty for a device name and for a name with a drive prefix.
 std::string HostPath(std::string_view name);
-
-// The I/O error stop: writes "Runtime error N" at the cursor and, on the next line, the
-// file and the reason, then throws ProgramEnd{N}.
-[[noreturn]] void IoErrorStop(int code, std::string_view name, std::string_view reason);
-
-// Test-only fault injection: the nth file operation from now (1 = the next one) fails
-// with the given DOS error number. 0 switches it off. FileOperations counts operations
-// since the last reset, so a test can enumerate the steps of a command. The code
-// kKillAtFault kills the process at that operation instead, as kill -9 would, for the
-// crash tests that run a command in a child process.
-constexpr int kKillAtFault = -9;
-void InjectFileFault(int nth, int code);
-int FileOperations();
-// Clears any injected fault and the operation count, and lets every held text go.
-void ResetFileServices();

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "console/cp437.h"
+#include "console/locale_charset.h"
 
 namespace {
 
@@ -130,23 +131,25 @@ constexpr LetterKey kSs3Keys[] = {
 constexpr char kLinuxFirstF = 'A', kLinuxLastF = 'E';
 
 // One decision on the front of the held bytes: wait for more, or take `used` bytes,
-// which may give a key, or take them as the start of an overlong sequence whose rest is
-// to be skipped.
+// which may give keys (a pasted ellipsis types three), or take them as the start of an
+// overlong sequence whose rest is to be skipped.
 struct Step {
   bool wait = false;
   size_t used = 0;
-  std::optional<Key> key;
+  std::vector<Key> keys;
   bool overlong = false;
 };
 
-constexpr Step Wait() {
-  return Step{true, 0, std::nullopt};
+Step Wait() {
+  return Step{true, 0, {}};
 }
-constexpr Step Take(size_t used, std::optional<Key> key = std::nullopt) {
-  return Step{false, used, key};
+Step Take(size_t used, std::optional<Key> key = std::nullopt) {
+  Step step{false, used, {}};
+  if (key) step.keys.push_back(*key);
+  return step;
 }
-constexpr Step Overlong(size_t used) {
-  return Step{false, used, std::nullopt, true};
+Step Overlong(size_t used) {
+  return Step{false, used, {}, true};
 }
 
 bool IsLetter(uint8_t c) {
@@ -250,33 +253,23 @@ Step ParseEscape(std::string_view s, bool expired) {
   return Take(1, PlainKey(ascii::kEsc));
 }
 
-// A UTF-8 character: its CP437 code when it has one above 127 (the letters and signs a
-// keyboard types; the pictures of the control codes would act as controls). Anything
-// else, broken bytes too, gives no key.
+// A character of the terminal's codeset as the keys it types: the CP437 code of its
+// glyph above 127 (the letters and signs a keyboard types; the pictures of the control
+// codes would act as controls), a typographic mark pasted from a document as its ASCII
+// form (an ellipsis is three dots), nothing for any other character.
+Step TypedStep(size_t used, char32_t cp) {
+  Step step = Take(used);
+  const std::string typed = TypedCharacter(cp);
+  for (char c : typed) step.keys.push_back(PlainKey(static_cast<uint8_t>(c)));
+  return step;
+}
+
+// A UTF-8 character; broken bytes give no key.
 Step ParseUtf8(std::string_view s, bool expired) {
-  const uint8_t lead = s[0];
-  size_t len;
-  char32_t cp;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    len = 2, cp = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    len = 3, cp = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    len = 4, cp = lead & 0x07;
-  } else {
-    return Take(1);
-  }
-  for (size_t k = 1; k < len; ++k) {
-    if (k >= s.size()) return expired ? Take(s.size()) : Wait();
-    const uint8_t b = s[k];
-    if ((b & 0xC0) != 0x80) return Take(k);
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  const bool overlong = (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
-  if (overlong || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return Take(len);
-  const int code = UnicodeToCp437(cp);
-  if (code < 128) return Take(len);
-  return Take(len, PlainKey(code));
+  const Utf8Char c = ReadUtf8Char(s);
+  if (c.cut && !expired) return Wait();
+  if (!c.valid) return Take(c.length);
+  return TypedStep(c.length, c.codePoint);
 }
 
 Step Parse(std::string_view s, bool expired) {
@@ -286,9 +279,9 @@ Step Parse(std::string_view s, bool expired) {
   return Take(1, ByteKey(b));
 }
 
-// A byte 128..255 of a single-byte codeset, as its CP437 code; none when it has none.
-Step TakeSingleByte(uint8_t code) {
-  return code != 0 ? Take(1, PlainKey(code)) : Take(1);
+// A byte 128..255 of a single-byte codeset, as the character it stands for (0: none).
+Step TakeSingleByte(char32_t cp) {
+  return cp != 0 ? TypedStep(1, cp) : Take(1);
 }
 
 }  // namespace
@@ -317,7 +310,7 @@ void KeyDecoder::Decode(std::vector<Key>& keys, bool expired) {
     const Step step = singleByte_ && first >= 0x80 ? TakeSingleByte((*singleByte_)[first - 0x80])
                                                    : Parse(held_, expired);
     if (step.wait) break;
-    if (step.key) keys.push_back(*step.key);
+    keys.insert(keys.end(), step.keys.begin(), step.keys.end());
     held_.erase(0, step.used);
     skipping_ = step.overlong;
   }

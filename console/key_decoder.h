@@ -37,11 +37,12 @@ class KeyDecoder {
   // When the held bytes must be decided, or nothing when none are held.
   std::optional<std::chrono::milliseconds> Deadline() const;
 
-  // Reads the bytes 128..255 as one character each, of a single-byte codeset: the CP437
-  // code that each stands for, 0 for none (the byte is then dropped). Without this call
-  // they are read as UTF-8.
-  void UseSingleByteCodeset(const std::array<uint8_t, 128>& cp437OfByte) {
-    singleByte_ = cp437OfByte;
+  // Reads the bytes 128..255 as one character each, of a single-byte codeset: the
+  // character (code point) that each stands for, 0 for none (the byte is then dropped).
+  // Without this call they are read as UTF-8. Either way a character types what
+  // TypedCharacter says.
+  void UseSingleByteCodeset(const std::array<char32_t, 128>& characterOfByte) {
+    singleByte_ = characterOfByte;
   }
 
  private:
@@ -49,7 +50,7 @@ class KeyDecoder {
   bool SkipOverlong(bool expired);
 
   std::chrono::milliseconds escTimeout_;
-  std::optional<std::array<uint8_t, 128>> singleByte_;
+  std::optional<std::array<char32_t, 128>> singleByte_;
   std::string held_;       // bytes of an unfinished sequence or character
   bool skipping_ = false;  // inside a sequence too long to be a key
   // When the oldest held byte arrived: an Esc is timed from its own arrival.

@@ -1,4 +1,5 @@
-// The locale's codeset and what a terminal in that codeset can show of code page 437.
+// The locale's codeset, what a terminal in that codeset can show of code page 437, and
+// what the characters typed in it put into a field.
 #include "console/locale_charset.h"
 
 #include <langinfo.h>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <string_view>
+#include <utility>
 
 #include "console/cp437.h"
 
@@ -42,19 +44,65 @@ std::string NamedCodeset(std::string_view name) {
   return out;
 }
 
-// Latin-1 and Latin-9 are Unicode's first 256 code points, Latin-9 with eight of them
-// changed; of those only the fractions 1/4 and 1/2 are in the code page.
+// Windows' Western codeset: Latin-1 but for 0x80..0x9F, where it puts the typographic
+// marks and a few letters (0 where it has nothing).
+constexpr char32_t kWindows1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80-87
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,       // 88-8F
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90-97
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,  // 98-9F
+};
+
+// The eight places where Latin-9 differs from Latin-1.
+constexpr std::pair<int, char32_t> kLatin9Changes[] = {
+    {0xA4, 0x20AC}, {0xA6, 0x0160}, {0xA8, 0x0161}, {0xB4, 0x017D},
+    {0xB8, 0x017E}, {0xBC, 0x0152}, {0xBD, 0x0153}, {0xBE, 0x0178},
+};
+
+// Latin-1 is Unicode's first 256 code points, Latin-9 the same with eight changed, and
+// Windows-1252 Latin-1 with marks and letters in 0x80..0x9F.
 bool FillWesternTable(const std::string& codeset, TerminalCharset& cs) {
   const bool latin1 = codeset == "iso88591" || codeset == "latin1";
   const bool latin9 = codeset == "iso885915" || codeset == "latin9";
-  if (!latin1 && !latin9) return false;
-  for (int b = 0xA0; b < 0x100; ++b) {
-    if (latin9 && (b == 0xBC || b == 0xBD)) continue;
-    const int code = UnicodeToCp437(static_cast<char32_t>(b));
-    if (code >= 128) cs.typedHigh[b - 128] = static_cast<uint8_t>(code);
-  }
+  const bool windows = codeset == "cp1252" || codeset == "windows1252";
+  if (!latin1 && !latin9 && !windows) return false;
+  for (int b = 0xA0; b < 0x100; ++b) cs.typedHigh[b - 128] = static_cast<char32_t>(b);
+  if (latin9)
+    for (const auto& [b, cp] : kLatin9Changes) cs.typedHigh[b - 128] = cp;
+  if (windows)
+    for (int b = 0x80; b < 0xA0; ++b) cs.typedHigh[b - 128] = kWindows1252High[b - 0x80];
   return true;
 }
+
+// The typographic marks that stand where a keyboard types ASCII, and that ASCII: what
+// a reference, a search or a name copied from a web page or a word processor holds.
+struct AsciiForm {
+  char32_t codePoint;
+  std::string_view ascii;
+};
+constexpr AsciiForm kAsciiForms[] = {
+    {0x00A0, " "},    // no-break space (the code page has it as 255, which shows blank
+    {0x2007, " "},    // but is no blank to anything that reads the text); figure space
+    {0x202F, " "},    // narrow no-break space
+    {0x2010, "-"},    // hyphen
+    {0x2011, "-"},    // non-breaking hyphen
+    {0x2012, "-"},    // figure dash
+    {0x2013, "-"},    // en dash: ranges, "John 3:16-18"
+    {0x2014, "-"},    // em dash
+    {0x2015, "-"},    // horizontal bar
+    {0x2212, "-"},    // minus sign
+    {0x2018, "'"},    // left single quotation mark
+    {0x2019, "'"},    // right single quotation mark, the apostrophe of "God's"
+    {0x201A, "'"},    // single low-9 quotation mark
+    {0x201B, "'"},    // single high-reversed-9 quotation mark
+    {0x2032, "'"},    // prime
+    {0x201C, "\""},   // left double quotation mark
+    {0x201D, "\""},   // right double quotation mark
+    {0x201E, "\""},   // double low-9 quotation mark
+    {0x201F, "\""},   // double high-reversed-9 quotation mark
+    {0x2033, "\""},   // double prime
+    {0x2026, "..."},  // horizontal ellipsis
+};
 
 // Accented letters 128..165 and their plain ones, in code order.
 constexpr char kLetters128[] = "CueaaaaceeeiiiAAEaAooouuyOUcLY?faiounN";
@@ -134,8 +182,7 @@ TerminalCharset CharsetFromLocale() {
       wchar_t wc = 0;
       std::mbstate_t state{};
       if (std::mbrtowc(&wc, &byte, 1, &state) != 1) continue;
-      const int code = UnicodeToCp437(static_cast<char32_t>(wc));
-      if (code >= 128) cs.typedHigh[b - 128] = static_cast<uint8_t>(code);
+      cs.typedHigh[b - 128] = static_cast<char32_t>(wc);
     }
     uselocale(previous);
   }
@@ -143,9 +190,35 @@ TerminalCharset CharsetFromLocale() {
   // A C library that could not load the locale reads every high byte as nothing; for the
   // common Western codesets the name is enough to read them.
   if (!cs.utf8 &&
-      std::all_of(cs.typedHigh.begin(), cs.typedHigh.end(), [](uint8_t code) { return code == 0; }))
+      std::all_of(cs.typedHigh.begin(), cs.typedHigh.end(), [](char32_t cp) { return cp == 0; }))
     FillWesternTable(NamedCodeset(name), cs);
   return cs;
+}
+
+std::string TypedCharacter(char32_t cp) {
+  for (const AsciiForm& f : kAsciiForms)
+    if (f.codePoint == cp) return std::string(f.ascii);
+  const int code = UnicodeToCp437(cp);
+  if (code < 128) return {};
+  return std::string(1, static_cast<char>(code));
+}
+
+std::string TypedText(std::string_view bytes, const TerminalCharset& cs) {
+  std::string out;
+  for (size_t at = 0; at < bytes.size();) {
+    const auto b = static_cast<uint8_t>(bytes[at]);
+    if (b < 0x80) {
+      out += bytes[at++];
+    } else if (!cs.utf8) {
+      if (cs.typedHigh[b - 128] != 0) out += TypedCharacter(cs.typedHigh[b - 128]);
+      ++at;
+    } else {
+      const Utf8Char c = ReadUtf8Char(bytes.substr(at));
+      if (c.valid) out += TypedCharacter(c.codePoint);
+      at += c.length;
+    }
+  }
+  return out;
 }
 
 char Cp437LineDrawing(uint8_t code) {

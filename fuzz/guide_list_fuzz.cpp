@@ -8,6 +8,7 @@
 #include "fuzz/fuzz_support.h"
 #include "fuzz/targets.h"
 #include "guides/guide_list.h"
+#include "guides/guide_menu.h"
 #include "shell/globals.h"
 
 int fuzz::FuzzGuideList(const uint8_t* data, size_t size) {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "navigation/word_search.h"
+#include "navigation/search_query.h"
 
 // Opens a host path for reading when it is a regular file; -1 otherwise. A named pipe or
 // a device put where a data file belongs must not hold the search up, so the open does

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "navigation/word_search.h"
+#include "navigation/search_query.h"
 
 inline constexpr const char* kWordIndexFile = "sorvel.wdx";
 

@@ -18,7 +18,7 @@
 #include "console/line_editor.h"
 #include "navigation/word_search.h"
 #include "reader/document.h"
-#include "reader/pager.h"
+#include "reader/page_view.h"
 #include "shell/globals.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "console/helpers.h"
 #include "console/line_editor.h"
 #include "reader/document.h"
-#include "reader/pager.h"
+#include "reader/page_view.h"
 #include "shell/globals.h"
 
 namespace {

@@ -6,12 +6,13 @@
 #include "console/console.h"
 #include "console/helpers.h"
 #include "console/key_table.h"
-#include "guides/guide_list.h"
+#include "guides/guide_menu.h"
 #include "navigation/term_picker.h"
 #include "reader/document.h"
 #include "reader/export.h"
 #include "reader/find_results.h"
 #include "reader/goto.h"
+#include "reader/page_view.h"
 #include "shell/globals.h"
 
 namespace {
@@ -49,7 +50,6 @@ constexpr KeyRow<Pager> kPagerKeys[] = {
 // clang-format on
 
 constexpr int kPageMove = kPageLines - 1;  // one line of the old page stays in view
-constexpr int kBarWidth = 79;              // column 80 of the bars is left alone
 
 LineNode* FirstLine() {
   return ListHead->next;
@@ -69,12 +69,6 @@ int ShownLines() {
   int rows = 1;
   for (LineNode* node = PageTop; node != PageBottom && rows < kPageLines; node = node->next) ++rows;
   return rows;
-}
-
-void WriteRow(int row, const LineNode* node) {
-  MoveCursor(1, row);
-  if (node != nullptr) WriteText(node->text);
-  ClearToEndOfLine();
 }
 
 void HomeKey(Pager&) {
@@ -112,7 +106,7 @@ void UpKey(Pager&) {
   InsertRow();
   PageTop = PageTop->prev;
   if (full) PageBottom = PageBottom->prev;
-  WriteRow(1, PageTop);
+  DrawPageRow(1, PageTop);
 }
 
 void DownKey(Pager&) {
@@ -120,7 +114,7 @@ void DownKey(Pager&) {
   DeleteRow();
   PageTop = PageTop->next;
   PageBottom = PageBottom->next;
-  WriteRow(kPageLines, PageBottom);
+  DrawPageRow(kPageLines, PageBottom);
 }
 
 void ExitKey(Pager&) {
@@ -168,42 +162,6 @@ void FindKey(Pager&) {
   Redraw();
 }
 
-}  // namespace
-
-void DrawPagerFrame() {
-  SetWindow(1, 1, kScreenCols, kScreenRows);
-  ClearWindow();
-  SetReverseColours(NormalColor);
-  MoveCursor(1, 1);
-  WriteText(RepeatChar(kBarWidth, ' '));
-  MoveCursor(2, 1);
-  WriteText("Sorvel \x03 KJV \x03 " + DocTitle);
-  MoveCursor(1, kScreenRows);
-  WriteText(RepeatChar(kBarWidth, ' '));
-  MoveCursor(2, kScreenRows);
-  WriteText("\x18\x19 PgUp/Down, Home/End, Esc=Books, I=Index, S=Study, W=Write, Alt-X Exit");
-  SetNormalColours(NormalColor);
-  SetWindow(1, 2, kScreenCols, kScreenRows - 1);
-}
-
-void DrawPage() {
-  // A page start near the end of the document runs out of lines before row 23: the
-  // rows below are blanked and PageBottom is the lowest line written, so the keys that
-  // compare it with LastNode see that nothing lies further down.
-  // A screen that replaced the document without naming a line gets its first line.
-  if (PageStart == nullptr) PageStart = FirstLine();
-  PageTop = PageStart;
-  LineNode* node = PageStart;
-  for (int row = 1; row <= kPageLines; ++row) {
-    WriteRow(row, node);
-    if (node == nullptr) continue;
-    PageBottom = node;
-    node = node->next;
-  }
-}
-
-namespace {
-
 // The first page of a run opens where the last run left the reader (LastLineRead), when
 // the document has that line; every later entry starts at the first line. The users'
 // guide standing in for a missing document opens at its own first line.
@@ -216,14 +174,6 @@ LineNode* StartingLine() {
 }
 
 }  // namespace
-
-int TopLineNumber() {
-  int line = 1;
-  for (const LineNode* node = ListHead == nullptr ? nullptr : ListHead->next; node != nullptr;
-       node = node->next, ++line)
-    if (node == PageTop) return line;
-  return 1;
-}
 
 void RunPager() {
   PageStart = StartingLine();

@@ -1,10 +1,6 @@
-// The reading screen: 23 lines between a title bar and a key bar.
+// The reading screen: 23 lines between a title bar and a key bar, moved by the keys of
+// its table; the index, the study guides, the export, go-to and the word search open
+// from it.
 #pragma once
 
 void RunPager();
-void DrawPagerFrame();
-void DrawPage();
-
-// The number of the line on the top row in the loaded document (1 for the first line),
-// or 1 when no page of it is shown.
-int TopLineNumber();

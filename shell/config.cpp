@@ -11,14 +11,12 @@
 // behind and "sorvel.cfg" keeps the old settings.
 #include "shell/config.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
 #include "console/file_services.h"
 #include "console/helpers.h"
-#include "reader/document.h"
-#include "reader/find_results.h"
-#include "reader/pager.h"
 #include "shell/globals.h"
 
 namespace {
@@ -54,14 +52,6 @@ int LineNumberValue(const std::string& value) {
     n = n * 10 + (c - '0');
   }
   return n;
-}
-
-// The line to record: the top row's, unless the users' guide stands in for a document
-// that was missing, whose lines are no lines of the document the next start opens, or
-// the results of a word search stand in for the document read before it.
-int LineToRecord() {
-  if (DocPath == kResultsFile) return LineBeforeSearch;
-  return UsersGuideStandsIn() ? 1 : TopLineNumber();
 }
 
 void ApplySetting(const std::string& upper) {
@@ -102,7 +92,9 @@ void SaveConfig() {
 
   const std::string fileLine = "Last_File_Read = " + LastFileRead;
   const std::string guideLine = "Last_Study_Guide = " + IntToText(CurrentGuide);
-  const std::string lineLine = "Last_Line_Read = " + std::to_string(LineToRecord());
+  // Nothing set (no run before the save) records the first line.
+  const int lineToRecord = std::max(LastLineRead, 1);
+  const std::string lineLine = "Last_Line_Read = " + std::to_string(lineToRecord);
   bool fileFound = false;
   bool guideFound = false;
   bool lineFound = false;
@@ -134,7 +126,7 @@ void SaveConfig() {
   }
   // A file without the key opens at the first line anyway, so the key is added only
   // when it says something more: an exit on the first line leaves such a file as it was.
-  if (!lineFound && LineToRecord() > 1) {
+  if (!lineFound && lineToRecord > 1) {
     WriteLine(scratch.file);
     WriteLine(scratch.file, ";LAST LINE READ will be the top line at the next start");
     WriteLine(scratch.file, lineLine);

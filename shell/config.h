@@ -3,5 +3,6 @@
 #pragma once
 
 void ReadConfig();
+// Records LastFileRead, CurrentGuide and LastLineRead, which the shutdown sets first.
 void SaveConfig();
 void ToggleKeepCompiled();

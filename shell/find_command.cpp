@@ -39,7 +39,7 @@ int RunFindCommand(int argc, const char* const* argv, std::FILE* out, std::FILE*
       continue;
     }
     if (!text.empty()) text += ' ';
-    text += arg;
+    text += TypedArgument(std::string(arg));
   }
   SearchQuery query;
   if (!ParseSearch(text, query)) {

@@ -42,8 +42,10 @@ extern std::string LastFileRead;
 extern std::string PendingGuide;
 extern std::string LastGuideFile;
 extern int CurrentBook;
-// The line (1 for the first) that the first page shown in a run puts on its top row, as
-// the configuration recorded it at the last exit; 0 once that page is shown.
+// The line of the document (1 for the first) that the configuration records: from
+// start-up, the one the last exit recorded, which the first page shown in a run puts on
+// its top row (0 once that page is shown); at exit, the top line the reader leaves, which
+// the shutdown puts here for the configuration to save.
 extern int LastLineRead;
 
 // Catalogues, indexed from 1 (entry 0 stays empty).

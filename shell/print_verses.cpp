@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/file_services.h"
+#include "console/locale_charset.h"
 #include "navigation/book_picker.h"
 #include "navigation/reference.h"
 #include "reader/goto.h"
@@ -60,18 +61,6 @@ bool Selected(const BibleRef& ref, const Verse& v) {
   if (ref.verse == 0) return true;
   const int last = ref.lastVerse == 0 ? ref.verse : ref.lastVerse;
   return v.verse >= ref.verse && v.verse <= last;
-}
-
-std::string Utf8(const std::string& cp437) {
-  std::string out;
-  for (char c : cp437) {
-    const auto code = static_cast<uint8_t>(c);
-    if (code >= 32 && code < 127)
-      out += c;
-    else
-      AppendCp437Utf8(out, code);
-  }
-  return out;
 }
 
 // Prints the verses of one reference; false when it names none.
@@ -137,11 +126,14 @@ int PrintVerses(const std::vector<std::string>& args, std::FILE* out, std::FILE*
       return kUsageError;
     }
   }
+  std::vector<std::string> typed;
+  for (const std::string& arg : args) typed.push_back(TypedArgument(arg));
   std::vector<BibleRef> refs;
   std::vector<std::string> texts;
   std::string bad;
-  if (args.empty() || !GroupReferences(args, refs, texts, bad)) {
-    if (!args.empty()) std::fprintf(err, "sorvel: '%s' is not a Bible reference\n", bad.c_str());
+  if (args.empty() || !GroupReferences(typed, refs, texts, bad)) {
+    if (!args.empty())
+      std::fprintf(err, "sorvel: '%s' is not a Bible reference\n", Cp437ToUtf8(bad).c_str());
     std::fputs(kUsage, err);
     return kUsageError;
   }
@@ -159,7 +151,7 @@ int PrintVerses(const std::vector<std::string>& args, std::FILE* out, std::FILE*
       if (FileExists("kjv\\" + BookAt(refs[i].book).code + ".txt") && PrintReference(refs[i], out))
         continue;
       std::fflush(out);
-      std::fprintf(err, "sorvel: %s: no such verse here\n", texts[i].c_str());
+      std::fprintf(err, "sorvel: %s: no such verse here\n", Cp437ToUtf8(texts[i]).c_str());
       code = kNamedNothing;
     }
   } catch (const ProgramEnd&) {
@@ -174,7 +166,23 @@ int PrintVerses(const std::vector<std::string>& args, std::FILE* out, std::FILE*
   return code;
 }
 
+std::string TypedArgument(const std::string& arg) {
+  return TypedText(arg, CharsetFromLocale());
+}
+
+std::string Cp437ToUtf8(const std::string& cp437) {
+  std::string out;
+  for (char c : cp437) {
+    const auto code = static_cast<uint8_t>(c);
+    if (code >= 32 && code < 127)
+      out += c;
+    else
+      AppendCp437Utf8(out, code);
+  }
+  return out;
+}
+
 std::string PrintedVerseLine(int book, int chapter, int verse, const std::string& text) {
-  return Utf8(BookAt(book).name + " " + std::to_string(chapter) + ":" + std::to_string(verse) +
-              (text.empty() ? "" : " " + text));
+  return Cp437ToUtf8(BookAt(book).name + " " + std::to_string(chapter) + ":" +
+                     std::to_string(verse) + (text.empty() ? "" : " " + text));
 }

@@ -21,6 +21,7 @@
 #include "navigation/term_picker.h"
 #include "reader/document.h"
 #include "reader/find_results.h"
+#include "reader/page_view.h"
 #include "reader/pager.h"
 #include "reader/title_screen.h"
 #include "shell/config.h"
@@ -55,6 +56,14 @@ void StopOutsideDataDirectory() {
   reason += ec ? std::string("this directory") : here;
   reason += "; the sorvel command finds your own data directory";
   IoErrorStop(ioerr::kFileNotFound, "", reason);
+}
+
+// The line to record: the top row's, unless the users' guide stands in for a document
+// that was missing, whose lines are no lines of the document the next start opens, or
+// the results of a word search stand in for the document read before it.
+int LineToRecord() {
+  if (DocPath == kResultsFile) return LineBeforeSearch;
+  return UsersGuideStandsIn() ? 1 : TopLineNumber();
 }
 
 // Compiled guides are rebuilt on demand, so unless the user keeps them they go at exit;
@@ -146,6 +155,7 @@ void ShutDown() {
   SetTextAttribute(StartAttr);
   NormalCursor();
   if (!KeepCompiled) RemoveCompiledGuides();
+  LastLineRead = LineToRecord();
   SaveConfig();
   // The results of a search live in memory and go with the run that made them.
   if (!LastSearch.empty()) TryEraseFile(kResultsFile);

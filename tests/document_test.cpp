@@ -10,7 +10,7 @@
 
 #include "console/console.h"
 #include "console/helpers.h"
-#include "reader/pager.h"
+#include "reader/page_view.h"
 #include "shell/globals.h"
 #include "shell/startup.h"
 #include "support/scenario.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "find_fixture.h"
+#include "support/locale_env.h"
 
 namespace {
 
@@ -71,6 +72,24 @@ TEST_F(FindCommandTest, NothingToSearchForOrNoBookListIsTrouble) {
   Remove("sorvel.bkl");
   EXPECT_EQ(Find({"water"}), 2);
   EXPECT_EQ(err, "sorvel: no book list (sorvel.bkl) in this directory\n");
+}
+
+TEST_F(FindCommandTest, CurlyQuotesCopiedFromADocumentAreQuotes) {
+  struct Case {
+    const char* locale;
+    const char* words;
+    const char* count;
+  };
+  const Case cases[] = {
+      {"C.UTF-8", "\xE2\x80\x9Cliving water\xE2\x80\x9D", "2\n"},
+      {"xx_XX.CP1252", "\x93living water\x94", "2\n"},
+      {"C.UTF-8", "\xE2\x80\x9Cliving waters\xE2\x80\x9D", "1\n"},
+  };
+  for (const Case& c : cases) {
+    LocaleEnv locale(c.locale, nullptr);
+    EXPECT_EQ(Find({c.words, "--count"}), 0) << c.locale << " " << c.words;
+    EXPECT_EQ(out, c.count) << c.locale << " " << c.words;
+  }
 }
 
 TEST_F(FindCommandTest, TextOutsideAsciiComesOutAsUtf8) {

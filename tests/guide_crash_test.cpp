@@ -16,6 +16,7 @@
 #include "guide_fixture.h"
 #include "guides/add_remove.h"
 #include "guides/guide_list.h"
+#include "guides/guide_menu.h"
 #include "shell/globals.h"
 
 namespace fs = std::filesystem;

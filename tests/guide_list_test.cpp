@@ -7,6 +7,7 @@
 
 #include "console/helpers.h"
 #include "guide_fixture.h"
+#include "guides/guide_menu.h"
 #include "shell/globals.h"
 
 namespace {

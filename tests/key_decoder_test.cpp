@@ -178,6 +178,16 @@ const Case kCases[] = {
        "a"}},
      {Ch('a')}},
     {"pictures of control codes are no controls", {{0, "\xe2\x98\xba\xe2\x86\x91"}}, {}},
+    // Marks pasted from a document type their ASCII forms; an ellipsis is three dots.
+    {"an en dash pasted in a range",
+     {{0,
+       "16\xe2\x80\x93"
+       "18"}},
+     {Ch('1'), Ch('6'), Ch('-'), Ch('1'), Ch('8')}},
+    {"em dash, curly quotes, ellipsis, no-break space",
+     {{0, "\xe2\x80\x94\xe2\x80\x98\xe2\x80\x99\xe2\x80\x9c\xe2\x80\x9d\xe2\x80\xa6\xc2\xa0"}},
+     {Ch('-'), Ch('\''), Ch('\''), Ch('"'), Ch('"'), Ch('.'), Ch('.'), Ch('.'), Ch(' ')}},
+    {"an en dash split between reads", {{0, "\xe2\x80"}, {5, "\x93"}}, {Ch('-')}},
     {"broken UTF-8 is dropped",
      {{0,
        "\xff\xc3"

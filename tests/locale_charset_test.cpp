@@ -14,6 +14,7 @@
 
 #include "console/ansi_output.h"
 #include "console/key_decoder.h"
+#include "support/locale_env.h"
 
 namespace {
 
@@ -166,19 +167,22 @@ TEST(LocaleCharsetTest, Utf8RendererKeepsItsGlyphs) {
 }
 
 TEST(LocaleCharsetTest, TypedBytesOfASingleByteCodeset) {
-  std::array<uint8_t, 128> latin1{};
-  latin1[0xE9 - 0x80] = 130;  // e acute
-  latin1[0xFC - 0x80] = 129;  // u diaeresis
+  std::array<char32_t, 128> codeset{};
+  codeset[0xE9 - 0x80] = 0xE9;    // e acute
+  codeset[0xFC - 0x80] = 0xFC;    // u diaeresis
+  codeset[0x96 - 0x80] = 0x2013;  // an en dash, where Windows-1252 has it
+  codeset[0x85 - 0x80] = 0x2026;  // the ellipsis
   KeyDecoder d;
-  d.UseSingleByteCodeset(latin1);
+  d.UseSingleByteCodeset(codeset);
   std::vector<Key> keys;
-  // A byte with no CP437 code is dropped; an Esc before a byte is still the Esc key.
-  d.Feed("\xE9x\xFC\xA4\e\xE9", std::chrono::milliseconds(0), keys);
+  // A byte with no character is dropped; an Esc before a byte is still the Esc key; the
+  // marks type their ASCII forms.
+  d.Feed("\xE9x\xFC\xA4\e\xE9\x96\x85", std::chrono::milliseconds(0), keys);
   std::string shown;
   for (const Key& k : keys)
     shown += std::to_string(k.extended ? 0 : k.code) + "/" +
              std::to_string(k.extended ? k.code : 0) + " ";
-  EXPECT_EQ(shown, "130/0 120/0 129/0 27/0 130/0 ");
+  EXPECT_EQ(shown, "130/0 120/0 129/0 27/0 130/0 45/0 46/0 46/0 46/0 ");
 
   // Without the codeset the same bytes are broken UTF-8 and give nothing but the x.
   KeyDecoder utf8;
@@ -189,52 +193,80 @@ TEST(LocaleCharsetTest, TypedBytesOfASingleByteCodeset) {
   EXPECT_EQ(keys[0].code, 'x');
 }
 
-// Sets the locale variables for one case and puts them back after.
-class LocaleEnv {
- public:
-  LocaleEnv(const char* lcAll, const char* lang) {
-    for (const char* v : kVars) {
-      const char* old = std::getenv(v);
-      saved_.push_back(old ? std::optional<std::string>(old) : std::nullopt);
-      unsetenv(v);
-    }
-    if (lcAll) setenv("LC_ALL", lcAll, 1);
-    if (lang) setenv("LANG", lang, 1);
-  }
-  ~LocaleEnv() {
-    for (size_t i = 0; i < std::size(kVars); ++i) {
-      if (saved_[i])
-        setenv(kVars[i], saved_[i]->c_str(), 1);
-      else
-        unsetenv(kVars[i]);
-    }
-  }
-
- private:
-  static constexpr const char* kVars[] = {"LC_ALL", "LC_CTYPE", "LANG"};
-  std::vector<std::optional<std::string>> saved_;
-};
-
 TEST(LocaleCharsetTest, WesternCodesetsAreReadByTheirName) {
   struct Case {
     const char* locale;
-    int byte, code;  // the byte typed, the CP437 code it reads as (0: none)
+    int byte;
+    std::string typed;  // the CP437 codes the byte types (none: empty)
   };
   const Case cases[] = {
-      {"xx_XX.ISO-8859-1", 0xE9, 130},        // e acute
-      {"xx_XX.ISO-8859-1", 0xBD, 171},        // one half
-      {"xx_XX.iso88591", 0xFC, 129},          // u diaeresis
-      {"xx_XX.ISO-8859-15@euro", 0xE9, 130},  //
-      {"xx_XX.ISO-8859-15@euro", 0xBD, 0},    // oe in Latin-9, not in the code page
-      {"xx_XX.ISO-8859-1", 0xA4, 0},          // currency sign: none
-      {"xx_XX.KOI8-R", 0xE9, 0},              // not known by name
-      {"C", 0xE9, 0},
+      {"xx_XX.ISO-8859-1", 0xE9, "\x82"},        // e acute
+      {"xx_XX.ISO-8859-1", 0xBD, "\xAB"},        // one half
+      {"xx_XX.iso88591", 0xFC, "\x81"},          // u diaeresis
+      {"xx_XX.ISO-8859-1", 0xA0, " "},           // no-break space: a blank
+      {"xx_XX.ISO-8859-1", 0x96, ""},            // a control in Latin-1
+      {"xx_XX.ISO-8859-15@euro", 0xE9, "\x82"},  //
+      {"xx_XX.ISO-8859-15@euro", 0xBD, ""},      // oe in Latin-9, not in the code page
+      {"xx_XX.ISO-8859-1", 0xA4, ""},            // currency sign: none
+      {"xx_XX.CP1252", 0x96, "-"},               // en dash
+      {"xx_XX.CP1252", 0x85, "..."},             // ellipsis
+      {"xx_XX.windows-1252", 0x92, "'"},         // right single quotation mark
+      {"xx_XX.CP1252", 0x94, "\""},              // right double quotation mark
+      {"xx_XX.CP1252", 0xE9, "\x82"},            // e acute, as in Latin-1
+      {"xx_XX.KOI8-R", 0xE9, ""},                // not known by name
+      {"C", 0xE9, ""},
   };
   for (const Case& c : cases) {
     LocaleEnv env(c.locale, nullptr);
     const TerminalCharset cs = CharsetFromLocale();
     EXPECT_FALSE(cs.utf8) << c.locale;
-    EXPECT_EQ(cs.typedHigh[c.byte - 128], c.code) << c.locale << " byte " << c.byte;
+    EXPECT_EQ(TypedText(std::string(1, static_cast<char>(c.byte)), cs), c.typed)
+        << c.locale << " byte " << c.byte;
+  }
+}
+
+TEST(LocaleCharsetTest, TextIsReadAsTypedCharacters) {
+  struct Case {
+    const char* locale;
+    std::string bytes;
+    std::string cp437;
+  };
+  const Case cases[] = {
+      {"C.UTF-8",
+       "John 3:16\xE2\x80\x93"
+       "18",
+       "John 3:16-18"},
+      {"C.UTF-8",
+       "Gen 1\xE2\x80\x94"
+       "Exo 2",
+       "Gen 1-Exo 2"},
+      {"C.UTF-8", "God\xE2\x80\x99s house", "God's house"},
+      {"C.UTF-8",
+       "\xE2\x80\x9C"
+       "living water\xE2\x80\x9D",
+       "\"living water\""},
+      {"C.UTF-8",
+       "\xE2\x80\x98"
+       "a\xE2\x80\x99",
+       "'a'"},
+      {"C.UTF-8", "and\xE2\x80\xA6", "and..."},
+      {"C.UTF-8",
+       "Ps\xC2\xA0"
+       "23",
+       "Ps 23"},
+      {"C.UTF-8", "caf\xC3\xA9 \xC2\xBD", "caf\x82 \xAB"},  // glyphs of the code page kept
+      {"C.UTF-8", "\xE6\x97\xA5x\xFF\xE2\x80", "x"},        // none, broken, cut off
+      {"C.UTF-8", "tab\there", "tab\there"},                // ASCII as it stands
+      {"xx_XX.ISO-8859-1", "caf\xE9\xA0!", "caf\x82 !"},
+      {"xx_XX.CP1252",
+       "16\x96"
+       "18 \x93x\x94",
+       "16-18 \"x\""},
+      {"C", "caf\xE9", "caf"},
+  };
+  for (const Case& c : cases) {
+    LocaleEnv env(c.locale, nullptr);
+    EXPECT_EQ(TypedText(c.bytes, CharsetFromLocale()), c.cp437) << c.locale << " " << c.bytes;
   }
 }
 
@@ -262,7 +294,7 @@ TEST(LocaleCharsetTest, TheLocaleSaysWhichCharset) {
                                << " gave " << cs.codeset;
     if (!cs.utf8 && std::string_view(c.lcAll ? c.lcAll : "C").find("8859") == std::string::npos) {
       // Plain ASCII has nothing above 127 to type.
-      for (uint8_t code : cs.typedHigh) EXPECT_EQ(code, 0);
+      for (char32_t cp : cs.typedHigh) EXPECT_EQ(cp, 0u);
     }
   }
 }

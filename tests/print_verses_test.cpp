@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/locale_env.h"
 #include "support/scenario.h"
 
 namespace {
@@ -28,6 +29,9 @@ class PrintVersesTest : public ScenarioTest {
     ScenarioTest::SetUp();
     PutStandardData();
   }
+
+  // The arguments come as a UTF-8 terminal's shell passes them.
+  LocaleEnv locale_{"C.UTF-8", nullptr};
 
   Printed Print(const std::vector<std::string>& args) {
     char* outText = nullptr;
@@ -96,6 +100,14 @@ INSTANTIATE_TEST_SUITE_P(
         PrintCase{"a range", {"GEN 2:3-5"}, Lines({"2:3", "2:4", "2:5"}, "Genesis")},
         PrintCase{
             "a range past the chapter's end", {"gen 3:23-40"}, Lines({"3:23", "3:24"}, "Genesis")},
+        PrintCase{"an en dash pasted into a range",
+                  {"GEN 2:3\xE2\x80\x93"
+                   "5"},
+                  Lines({"2:3", "2:4", "2:5"}, "Genesis")},
+        PrintCase{"no-break spaces",
+                  {"Gen\xC2\xA0"
+                   "2:3"},
+                  Lines({"2:3"}, "Genesis")},
         PrintCase{"a chapter", {"ex", "1"}, ChapterOfExodus()},
         PrintCase{"a book", {"Rev"}, WholeRevelation()},
         PrintCase{"several in turn",

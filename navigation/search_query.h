@@ -1,0 +1,33 @@
+// What a word search asks for: the words and phrases that must or must not stand in a
+// verse, and the part of the Bible it covers, from one verse's place to another's.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// One word of a search, lower case; a prefix matches every word that begins with it.
+struct SearchWord {
+  std::string text;
+  bool prefix = false;
+};
+
+// What must (or, excluded, must not) occur in a verse: one word, or a run of words that
+// must stand in the verse one after another (a quoted phrase).
+struct SearchTerm {
+  std::vector<SearchWord> words;
+  bool excluded = false;
+};
+
+// A verse's place in the Bible: book 1..66, chapter, verse.
+struct VersePlace {
+  int book = 0;
+  int chapter = 0;
+  int verse = 0;
+};
+
+struct SearchQuery {
+  std::vector<SearchTerm> terms;
+  // The part of the Bible searched, both ends included.
+  VersePlace first{1, 0, 0};
+  VersePlace last{66, 9999, 9999};
+};

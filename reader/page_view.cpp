@@ -1,0 +1,64 @@
+// The pager's page: the two bars and the 23 rows of the loaded document from PageStart,
+// drawn for the pager and for the screens that show a page of it (go to a reference, the
+// search results), and where the top row stands in the document.
+#include "reader/page_view.h"
+
+#include "console/console.h"
+#include "console/helpers.h"
+#include "shell/globals.h"
+
+namespace {
+
+constexpr int kBarWidth = 79;  // column 80 of the bars is left alone
+
+LineNode* FirstLine() {
+  return ListHead->next;
+}
+
+}  // namespace
+
+void DrawPageRow(int row, const LineNode* node) {
+  MoveCursor(1, row);
+  if (node != nullptr) WriteText(node->text);
+  ClearToEndOfLine();
+}
+
+void DrawPagerFrame() {
+  SetWindow(1, 1, kScreenCols, kScreenRows);
+  ClearWindow();
+  SetReverseColours(NormalColor);
+  MoveCursor(1, 1);
+  WriteText(RepeatChar(kBarWidth, ' '));
+  MoveCursor(2, 1);
+  WriteText("Sorvel \x03 KJV \x03 " + DocTitle);
+  MoveCursor(1, kScreenRows);
+  WriteText(RepeatChar(kBarWidth, ' '));
+  MoveCursor(2, kScreenRows);
+  WriteText("\x18\x19 PgUp/Down, Home/End, Esc=Books, I=Index, S=Study, W=Write, Alt-X Exit");
+  SetNormalColours(NormalColor);
+  SetWindow(1, 2, kScreenCols, kScreenRows - 1);
+}
+
+void DrawPage() {
+  // A page start near the end of the document runs out of lines before row 23: the
+  // rows below are blanked and PageBottom is the lowest line written, so the keys that
+  // compare it with LastNode see that nothing lies further down.
+  // A screen that replaced the document without naming a line gets its first line.
+  if (PageStart == nullptr) PageStart = FirstLine();
+  PageTop = PageStart;
+  LineNode* node = PageStart;
+  for (int row = 1; row <= kPageLines; ++row) {
+    DrawPageRow(row, node);
+    if (node == nullptr) continue;
+    PageBottom = node;
+    node = node->next;
+  }
+}
+
+int TopLineNumber() {
+  int line = 1;
+  for (const LineNode* node = ListHead == nullptr ? nullptr : ListHead->next; node != nullptr;
+       node = node->next, ++line)
+    if (node == PageTop) return line;
+  return 1;
+}
