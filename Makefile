@@ -1,6 +1,6 @@
 # Sorvel's two set-up commands and their helpers:
-#   make run    installs missing Debian packages (as root), builds, builds the data
-#               directory if missing, and starts the reader in it
+#   make run    installs missing Debian packages (as root), builds, brings the data
+#               directory build/data up to date, and starts the reader in it
 #   make test   installs what the tests need (as root), builds everything with the
 #               sanitizers and runs every test
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
