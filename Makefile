@@ -14,7 +14,7 @@ RELEASE := build/release
 # them. The tests add GoogleTest, tmux, and clang with its sanitizer and fuzzer runtime
 # (clang-runtime: the one of the installed clang, see cmake/packages.sh); the benchmarks
 # add Google Benchmark and less, their peer.
-DATA_PACKAGES := bible-kjv sword-dict-naves
+DATA_PACKAGES := bible-kjv sword-dict-naves sword-text-kjv sword-text-web sword-text-sparv
 DATA_TOOLS := libsword-utils
 RUN_PACKAGES := g++ cmake $(DATA_PACKAGES) $(DATA_TOOLS)
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev tmux clang clang-runtime

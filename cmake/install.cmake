@@ -51,6 +51,8 @@ else()
 endif()
 
 add_executable(sorvel-launcher ${CMAKE_SOURCE_DIR}/shell/launcher.cpp)
+# The launcher knows the book directories from the translations' table, a header alone.
+target_include_directories(sorvel-launcher PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_definitions(sorvel-launcher PRIVATE
   SORVEL_VERSION="${SORVEL_VERSION}"
   SORVEL_LICENSE_PATH="${SORVEL_LICENSE_PATH}"

@@ -534,6 +534,25 @@ std::string ReadLine(TextFile& f, int n) {
   return text;
 }
 
+bool ReadRest(TextFile& f, std::string& bytes, size_t limit) {
+  TextFileImpl& impl = OpenFileOrStop(f, Direction::kRead);
+  size_t taken = 0;
+  // Peek fills the buffer when it is used up and stops at a Ctrl-Z; each pass takes the
+  // buffer's rest up to the next Ctrl-Z in one piece.
+  while (Peek(impl) >= 0) {
+    if (taken == limit) return false;
+    const char* run = impl.buffer.data() + impl.pos;
+    const size_t left = std::min(impl.buffer.size() - impl.pos, limit - taken);
+    const void* stop = memchr(run, kCtrlZ, left);
+    const size_t len =
+        stop == nullptr ? left : static_cast<size_t>(static_cast<const char*>(stop) - run);
+    bytes.append(run, len);
+    impl.pos += len;
+    taken += len;
+  }
+  return true;
+}
+
 void Write(TextFile& f, std::string_view text) {
   TextFileImpl& impl = OpenFileOrStop(f, Direction::kWrite);
   impl.buffer += text;

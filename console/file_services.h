@@ -58,6 +58,11 @@ uint8_t ReadChar(TextFile& f);
 void SkipLine(TextFile& f);
 bool AtEnd(TextFile& f);
 std::string ReadLine(TextFile& f, int n = 255);
+// The rest of the file as it stands, up to its end or a Ctrl-Z, line ends and all,
+// appended to `bytes` in one piece: for a reader that splits a whole file into lines
+// itself. The blocks are read, counted and kept on screen as for the reads above. False
+// when the rest holds more than `limit` characters; reading then stops at the limit.
+bool ReadRest(TextFile& f, std::string& bytes, size_t limit);
 
 // Writing.
 void Write(TextFile& f, std::string_view text);

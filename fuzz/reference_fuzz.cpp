@@ -7,7 +7,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "fuzz/targets.h"
-#include "navigation/reference.h"
+#include "text/reference.h"
 
 namespace {
 

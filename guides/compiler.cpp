@@ -2,14 +2,15 @@
 // into n.csg, a document of the verses' text copied out of the book files between a
 // header, TOP OF FILE and END OF FILE markers, which the loader then reads like a book.
 //
-// Each reference is searched for from the start of its book, as if the book file were
-// read afresh for it; but a book is read from disk only once per compile and its lines
-// kept until the compile ends, so a guide of many references into one book (a chapter
-// by chapter guide of the whole Bible has 1,189) does not read that book once for each.
-// The document comes out byte for byte as the search on the file itself would write it.
+// A reference written with the book list's code is searched for from the start of its
+// book, as if the book file were read afresh for it; but a book is read from disk only
+// once per compile and its lines kept until the compile ends, so a guide of many
+// references into one book (a chapter by chapter guide of the whole Bible has 1,189)
+// does not read that book once for each. The document comes out byte for byte as the
+// search on the file itself would write it. A reference written any other way is found
+// by the book's verse index.
 #include "guides/compiler.h"
 
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,12 +18,13 @@
 #include "console/console.h"
 #include "console/file_services.h"
 #include "console/helpers.h"
-#include "navigation/reference.h"
 #include "shell/globals.h"
+#include "text/book_text.h"
+#include "text/reference.h"
+#include "text/translation.h"
 
 namespace {
 
-constexpr char kVerseMarker = 31;
 // A line of one blank and character 255: the loader drops the blank and keeps the 255,
 // which is no blank to it, so the separator survives as a line that shows empty.
 const std::string kSeparator = std::string(" ") + static_cast<char>(255);
@@ -69,67 +71,38 @@ constexpr Step kRangeSearch[][kLineKinds] = {
     /* kStopSeen */ {{kStopSeen, true}, {kDone, false}, {kStopSeen, true}},
 };
 
-// One book file's lines as ReadLine gives them (at most 255 characters, the line end
-// taken off), each put back with CR LF and all kept in one text, so that the lines a
-// search copies are one piece of it, byte for byte what writing them one by one gives.
-struct BookLines {
-  std::string text;
-  std::vector<size_t> starts;  // line i is text[starts[i], starts[i + 1] - 2)
-  std::vector<size_t> verses;  // the lines that begin with the verse marker
-  std::string_view Line(size_t i) const {
-    return std::string_view(text).substr(starts[i], starts[i + 1] - starts[i] - 2);
-  }
-  size_t Count() const { return starts.size() - 1; }
-};
-
-void ReadBook(const std::string& name, BookLines& book) {
-  TextFile file;
-  OpenRead(file, name);
-  while (!AtEnd(file)) {
-    const std::string line = ReadLine(file, 255);
-    if (!line.empty() && line[0] == kVerseMarker) book.verses.push_back(book.starts.size());
-    book.starts.push_back(book.text.size());
-    book.text += line;
-    book.text += "\r\n";
-  }
-  book.starts.push_back(book.text.size());
-  Close(file);
-}
-
 // Runs the table over the book from its first line until the search is done or the book
 // ends, and writes the lines that the table marks. While Seeking nothing is written and
 // only a verse line carrying `start` changes the state, so the search goes straight to
 // the first such line. From there on every line the table writes follows the one before,
 // so the copy is one run of lines.
-void Search(const BookLines& book, TextFile& out, const Step (*table)[kLineKinds],
+void Search(const BookText& book, TextFile& out, const Step (*table)[kLineKinds],
             std::string_view start, std::string_view stop) {
-  size_t i = book.Count();
-  for (size_t v : book.verses) {
-    if (Classify(book.Line(v), start) == kCarriesRef) {
-      i = v;
+  size_t i = book.LineCount();
+  for (const BookVerse& v : book.verses) {
+    if (Classify(book.Line(v.line), start) == kCarriesRef) {
+      i = v.line;
       break;
     }
   }
   const size_t first = i;
   size_t end = i;
-  for (SearchState state = kSeeking; state != kDone && i < book.Count(); ++i) {
+  for (SearchState state = kSeeking; state != kDone && i < book.LineCount(); ++i) {
     const Step step = table[state][Classify(book.Line(i), state == kSeeking ? start : stop)];
     if (step.write) end = i + 1;
     state = step.next;
   }
-  if (end > first)
-    Write(out, std::string_view(book.text).substr(book.starts[first],
-                                                  book.starts[end] - book.starts[first]));
+  if (end > first) Write(out, book.Lines(first, end));
 }
 
-void SearchSingle(const BookLines& book, TextFile& out, std::string_view ref) {
+void SearchSingle(const BookText& book, TextFile& out, std::string_view ref) {
   Search(book, out, kSingleSearch, ref, ref);
 }
 
 // GEN 1:1-5 gives start GEN 1:1 and stop GEN 1:5: the stop is the start's text up to its
 // first colon followed by what comes after the dash, so a range stays in the chapter it
 // starts in (and a start without a colon gives only the text after the dash).
-void SearchRange(const BookLines& book, TextFile& out, std::string_view ref) {
+void SearchRange(const BookText& book, TextFile& out, std::string_view ref) {
   const size_t dash = ref.find('-');
   const std::string_view start = ref.substr(0, dash);
   const size_t colon = start.find(':');
@@ -138,9 +111,6 @@ void SearchRange(const BookLines& book, TextFile& out, std::string_view ref) {
   const std::string stop = std::string(chapter) + std::string(ref.substr(dash + 1));
   Search(book, out, kRangeSearch, start, stop);
 }
-
-// The books read so far in one compile, by file name.
-using BookCache = std::map<std::string, BookLines>;
 
 // A heading gets a missing "]" and loses whatever follows its first "]"; one of two
 // characters or less ("[" or "[]") writes nothing.
@@ -171,38 +141,45 @@ bool WrittenWithCode(const std::string& upper) {
   return false;
 }
 
-// The reference as the search takes it. A line written with the book list's code is
-// searched as it stands, whatever follows the code, so such guides compile as they
-// always did. A line written any other way that the reference reader takes ("John
-// 3:16", "JHN 3:16", "1 Cor 13:4-7") is rewritten in that form first; a chapter alone
-// then means the whole chapter, as people mean "Psalm 23", and so does a book of one
-// chapter alone. Anything else is searched as it stands and meets the missing-book path
-// as before.
-std::string SearchedReference(const std::string& line) {
-  const std::string upper = UpperText(line);
-  BibleRef ref{};
-  if (WrittenWithCode(upper) || !ParseReference(line, ref)) return upper;
-  if (ref.chapter == 0 && IsOneChapterBook(ref.book)) ref.chapter = 1;
-  std::string text = CanonicalReference(ref);
-  if (ref.chapter != 0 && ref.verse == 0) text += ":1-";
-  return BookCode(ref.book) + text.substr(3);
+// A line written with the book list's code is searched as it stands, whatever follows
+// the code, so such guides compile as they always did: the prefix search in the book
+// file named by its first three characters.
+bool WriteCodeReference(TextFile& out, const std::string& upper, BookShelf& books) {
+  const BookText* book = books.File(BookFileName(books.translation, upper.substr(0, 3)), 0);
+  if (book == nullptr) return false;
+  if (upper.find('-') != std::string::npos)
+    SearchRange(*book, out, upper);
+  else
+    SearchSingle(*book, out, upper);
+  return true;
 }
 
-// Copies what a reference names. False when its book file is missing.
-bool WriteReference(TextFile& out, const std::string& line, BookCache& books) {
-  const std::string ref = SearchedReference(line);
-  const std::string bookName = "kjv\\" + ref.substr(0, 3) + ".txt";
-  auto found = books.find(bookName);
-  if (found == books.end()) {
-    if (!FileExists(bookName)) return false;
-    found = books.emplace(bookName, BookLines()).first;
-    ReadBook(bookName, found->second);
-  }
-  if (ref.find('-') != std::string::npos)
-    SearchRange(found->second, out, ref);
-  else
-    SearchSingle(found->second, out, ref);
+// A line written any other way that the reference reader takes ("John 3:16", "JHN
+// 3:16", "1 Cor 13:4-7") copies the verses it names, found by the book's verse index: a
+// chapter alone means the whole chapter, as people mean "Psalm 23", and so does a book
+// of one chapter alone; any other book alone its first verse, as its code alone does.
+bool WriteNamedReference(TextFile& out, BibleRef ref, BookShelf& books) {
+  const BookText* book = books.File(BookFileName(books.translation, BookCode(ref.book)), ref.book);
+  if (book == nullptr) return false;
+  if (ref.chapter == 0 && IsOneChapterBook(ref.book)) ref.chapter = 1;
+  std::vector<uint32_t> verses;
+  if (ref.chapter != 0)
+    verses = VersesOf(*book, ref);
+  else if (!book->verses.empty())
+    verses.push_back(0);
+  for (uint32_t v : verses) Write(out, book->VerseLines(v));
   return true;
+}
+
+// Copies what a reference names. False when its book file is missing; anything that is
+// neither the code form nor a reference is searched as it stands, and meets the
+// missing-book path as before.
+bool WriteReference(TextFile& out, const std::string& line, BookShelf& books) {
+  const std::string upper = UpperText(line);
+  BibleRef ref{};
+  if (WrittenWithCode(upper) || !ParseReference(line, ref))
+    return WriteCodeReference(out, upper, books);
+  return WriteNamedReference(out, ref, books);
 }
 
 void ShowMissingBook() {
@@ -245,7 +222,7 @@ void CompileGuide() {
   WriteLine(out, "     TOP OF FILE");
   WriteLine(out, kSeparator);
 
-  BookCache books;
+  BookShelf books(DefaultTranslation());
   while (!AtEnd(source)) {
     const std::string line = TrimRight(ReadLine(source, 255));
     // A blank line says nothing; sources written by adding have none, and a hand-edited

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "text/reference.h"
+
 // One word of a search, lower case; a prefix matches every word that begins with it.
 struct SearchWord {
   std::string text;
@@ -16,13 +18,6 @@ struct SearchWord {
 struct SearchTerm {
   std::vector<SearchWord> words;
   bool excluded = false;
-};
-
-// A verse's place in the Bible: book 1..66, chapter, verse.
-struct VersePlace {
-  int book = 0;
-  int chapter = 0;
-  int verse = 0;
 };
 
 struct SearchQuery {

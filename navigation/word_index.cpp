@@ -3,7 +3,9 @@
 //   "SORVWDX1"                      8 bytes
 //   book sizes                      67 x uint32 (book 0 unused; 0 = no file)
 //   verse count V, then V entries   uint32; each uint8 book, uint8 0, uint16 length,
-//                                   uint32 offset
+//                                   uint32 offset (the verse's lines in the book's text
+//                                   as the book reader gives it, each line ended by CR
+//                                   LF: for the data set's files, the file's own bytes)
 //   word count W, table size T      uint32, uint32
 //   word table                      T bytes: per word, sorted bytewise: uint8 length, the
 //                                   word, uint32 first posting, uint32 number of postings
@@ -15,8 +17,9 @@
 //
 // The book files are data that only `make data` writes, and it writes the index after
 // them. A book whose size differs from the one recorded, or whose verse does not start
-// where the index says, makes the search read the books instead; an edit by hand that
-// keeps a book's size and its verses' places is not noticed (make data mends it).
+// where the index says, is searched by reading it and trying every verse instead; an
+// edit by hand that keeps a book's size and its verses' places is not noticed (make
+// data mends it).
 #include "navigation/word_index.h"
 
 #include <fcntl.h>
@@ -31,8 +34,9 @@
 #include <unordered_map>
 
 #include "console/file_services.h"
-#include "navigation/verse_text.h"
 #include "shell/globals.h"
+#include "text/book_text.h"
+#include "text/verse_words.h"
 
 namespace {
 
@@ -62,9 +66,19 @@ unsigned long FileSize(const std::string& hostPath) {
   return static_cast<unsigned long>(info.st_size);
 }
 
-std::string BookPath(int book) {
-  const std::string& code = BookAt(book).code;
-  return code.empty() ? std::string() : HostPath("kjv\\" + code + ".txt");
+// Opens a host path for reading when it is a regular file; -1 otherwise. A named pipe or
+// a device put where the index belongs must not hold the search up, so the open does
+// not wait and anything but a regular file is closed again at once.
+int OpenRegularFile(const std::string& hostPath) {
+  if (hostPath.empty()) return -1;
+  const int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return -1;
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 bool ReadAt(int fd, std::string& into, size_t size, off_t at) {
@@ -152,22 +166,23 @@ bool WriteWordIndex(std::string& error) {
   std::string verseTable;
   std::unordered_map<std::string, std::vector<uint32_t>> postings;
   uint32_t verseCount = 0;
-  std::string bytes, words, lowered;
+  BookText text;
+  std::string words, lowered;
   std::vector<std::string_view> split;
   PutU32(head, 0);
   for (int book = 1; book <= kBookCount; ++book) {
-    const unsigned long size = ReadBookFile(book, bytes) ? FileSize(BookPath(book)) : 0;
+    const std::string name = BookFileName(DefaultTranslation(), book);
+    const unsigned long size = TryReadBookText(name, book, text) ? FileSize(HostPath(name)) : 0;
     PutU32(head, static_cast<uint32_t>(size));
     if (size == 0) continue;
-    const std::string_view text = bytes;
-    for (size_t start = NextVerseStart(text, 0); start < text.size();) {
-      const size_t end = NextVerseStart(text, start + 1);
-      if (end - start > 0xFFFF || start > 0xFFFFFFFFu) {
+    for (size_t v = 0; v < text.verses.size(); ++v) {
+      const size_t start = text.VerseOffset(v);
+      const size_t length = text.VerseLines(v).size();
+      if (length > 0xFFFF) {
         error = "a verse of " + BookAt(book).code + " is too long for the word index";
         return false;
       }
-      const VerseHead verse = ReadVerseHead(text, start, end, book);
-      VerseWordsText(text, verse.textStart, end, words);
+      VerseWordsText(text, v, words);
       SplitWords(words, lowered, split);
       for (std::string_view w : split) {
         std::vector<uint32_t>& list = postings[std::string(w)];
@@ -175,11 +190,10 @@ bool WriteWordIndex(std::string& error) {
       }
       verseTable.push_back(static_cast<char>(book));
       verseTable.push_back(0);
-      const uint16_t length = static_cast<uint16_t>(end - start);
-      verseTable.append(reinterpret_cast<const char*>(&length), 2);
+      const uint16_t length16 = static_cast<uint16_t>(length);
+      verseTable.append(reinterpret_cast<const char*>(&length16), 2);
       PutU32(verseTable, static_cast<uint32_t>(start));
       ++verseCount;
-      start = end;
     }
   }
   PutU32(head, verseCount);
@@ -225,16 +239,19 @@ bool WriteWordIndex(std::string& error) {
   return ok;
 }
 
-bool IndexCandidates(const SearchQuery& query, std::vector<IndexedVerse>& verses) {
-  verses.clear();
-  OpenIndex index;
-  if (!Open(index)) return false;
-  std::vector<uint32_t> result, postings, both;
+namespace {
+
+// The verses that hold every word of the query's terms that are not excluded, as the
+// index's verse numbers; false when the index cannot tell (no such word, or a word too
+// long to be in it, which a verse may still hold).
+bool CandidateNumbers(const OpenIndex& index, const SearchQuery& query,
+                      std::vector<uint32_t>& result) {
+  std::vector<uint32_t> postings, both;
   bool any = false;
   for (const SearchTerm& term : query.terms) {
     if (term.excluded) continue;
     for (const SearchWord& word : term.words) {
-      if (!Postings(index, word, postings)) return false;
+      if (word.text.size() > 255 || !Postings(index, word, postings)) return false;
       if (!any) {
         result.swap(postings);
         any = true;
@@ -246,15 +263,55 @@ bool IndexCandidates(const SearchQuery& query, std::vector<IndexedVerse>& verses
       }
     }
   }
-  if (!any) return false;
+  return any;
+}
+
+// The book of the index's verse v; 0 when the index is damaged there.
+int BookOfVerse(const OpenIndex& index, uint32_t v) {
+  if (v >= index.verseCount) return 0;
+  const int book = static_cast<unsigned char>(index.verses[size_t{v} * kVerseEntry]);
+  return book >= 1 && book <= kBookCount ? book : 0;
+}
+
+void BookSizes(const OpenIndex& index, unsigned long (&bookSize)[kBookCount + 1]) {
+  for (int book = 0; book <= kBookCount; ++book)
+    bookSize[book] = GetU32(index.head.data() + sizeof kMagic + 4 * static_cast<size_t>(book));
+}
+
+}  // namespace
+
+bool IsOneWordQuery(const SearchQuery& query) {
+  return query.terms.size() == 1 && !query.terms[0].excluded && query.terms[0].words.size() == 1;
+}
+
+bool IndexCandidates(const SearchQuery& query, IndexAnswer& answer) {
+  answer.verses.clear();
+  OpenIndex index;
+  std::vector<uint32_t> result;
+  if (!Open(index) || !CandidateNumbers(index, query, result)) return false;
+  BookSizes(index, answer.bookSize);
   for (uint32_t v : result) {
-    if (v >= index.verseCount) return false;
-    const char* entry = index.verses.data() + size_t{v} * kVerseEntry;
-    const int book = static_cast<unsigned char>(entry[0]);
-    if (book < 1 || book > kBookCount) return false;
+    const int book = BookOfVerse(index, v);
+    if (book == 0) return false;
     if (book < query.first.book || book > query.last.book) continue;
-    verses.push_back({book, GetU32(entry + 4), GetU16(entry + 2),
-                      GetU32(index.head.data() + sizeof kMagic + 4 * static_cast<size_t>(book))});
+    const char* entry = index.verses.data() + size_t{v} * kVerseEntry;
+    answer.verses.push_back({book, GetU32(entry + 4), GetU16(entry + 2)});
+  }
+  return true;
+}
+
+bool IndexVerseCounts(const SearchQuery& query, unsigned long (&counts)[kBookCount + 1],
+                      unsigned long (&bookSize)[kBookCount + 1]) {
+  if (!IsOneWordQuery(query)) return false;
+  OpenIndex index;
+  std::vector<uint32_t> result;
+  if (!Open(index) || !CandidateNumbers(index, query, result)) return false;
+  BookSizes(index, bookSize);
+  for (unsigned long& n : counts) n = 0;
+  for (uint32_t v : result) {
+    const int book = BookOfVerse(index, v);
+    if (book == 0) return false;
+    ++counts[book];
   }
   return true;
 }

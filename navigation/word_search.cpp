@@ -3,28 +3,26 @@
 // case; everything else (punctuation, the ends of the wrapped lines, a possessive "'s")
 // only parts them, so "Lord's" is the word "lord" and "living water;" is a run of two.
 //
-// With the word index of the data directory, only the verses that hold every word asked
-// for are read from the book files and tried against the whole query. Without it (or
-// when a book file has changed since it was built) the book files are read whole and
-// searched in a lower-case copy: the longest word that a verse must hold is looked for
-// as plain bytes, and only the verses where it stands are split into words and tried.
+// Each book of the range is read once, whole. With the word index of the data directory
+// only the books that hold verses with every word asked for are read, and only those
+// verses are tried against the whole query (for a query of one word the index's say is
+// the answer). A book that changed since the index was built, or every book without the
+// index, is searched in a lower-case copy: the longest word that a verse must hold is
+// looked for as plain bytes, and only the verses where it stands are split into words
+// and tried. The verses found are handed on one at a time, so nothing holds them all.
 #include "navigation/word_search.h"
 
-#include <fcntl.h>
 #include <string.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <array>
-#include <cerrno>
-#include <cstdint>
 
 #include "console/file_services.h"
-#include "navigation/reference.h"
-#include "navigation/verse_text.h"
 #include "navigation/word_index.h"
 #include "shell/globals.h"
+#include "text/book_text.h"
+#include "text/translation.h"
+#include "text/verse_words.h"
 
 namespace {
 
@@ -126,8 +124,6 @@ VersePlace EndOf(const BibleRef& ref) {
   return {ref.book, ref.chapter, ref.lastVerse != 0 ? ref.lastVerse : ref.verse};
 }
 
-bool Before(const VersePlace& a, const VersePlace& b);
-
 // "REF" or "REF-REF" as the part of the Bible to search.
 bool ParseRange(std::string_view text, SearchQuery& query) {
   BibleRef from{};
@@ -141,7 +137,7 @@ bool ParseRange(std::string_view text, SearchQuery& query) {
     BibleRef to{};
     if (!ReadRangeEnd(text.substr(0, dash), 0, from)) continue;
     if (!ReadRangeEnd(text.substr(dash + 1), from.book, to)) continue;
-    if (Before(EndOf(to), StartOf(from))) continue;
+    if (EndOf(to) < StartOf(from)) continue;
     query.first = StartOf(from);
     query.last = EndOf(to);
     return true;
@@ -167,14 +163,8 @@ size_t CutRange(std::string_view text, SearchQuery& query) {
   return lastIn;
 }
 
-bool Before(const VersePlace& a, const VersePlace& b) {
-  if (a.book != b.book) return a.book < b.book;
-  if (a.chapter != b.chapter) return a.chapter < b.chapter;
-  return a.verse < b.verse;
-}
-
 bool InRange(const SearchQuery& query, const VersePlace& place) {
-  return !Before(place, query.first) && !Before(query.last, place);
+  return !(place < query.first) && !(query.last < place);
 }
 
 // The longest word that every answering verse holds, as bytes to look for; empty when
@@ -189,91 +179,140 @@ std::string AnchorWord(const SearchQuery& query) {
   return anchor;
 }
 
-// The buffers of one search, kept from book to book.
-struct Buffers {
-  std::string bytes, lowered, words, splitBuffer;
-  std::vector<std::string_view> split;
-};
-
-// Tries the verse at text[start, end) of a book and adds it to `found` when it answers.
-void TryVerse(const SearchQuery& query, std::string_view text, size_t start, size_t end, int book,
-              Buffers& b, std::vector<FoundVerse>& found) {
-  const VerseHead head = ReadVerseHead(text, start, end, book);
-  if (!InRange(query, head.place)) return;
-  VerseWordsText(text, head.textStart, end, b.words);
-  SplitWords(b.words, b.splitBuffer, b.split);
-  for (const SearchTerm& term : query.terms)
-    if (TermOccurs(term, b.split) == term.excluded) return;
-  FoundVerse verse;
-  verse.place = head.place;
-  AddLines(text, start, end, verse.lines);
-  found.push_back(std::move(verse));
+// The size of a book file as it stands (0 for none), to hold against the word index's.
+unsigned long BookFileSize(const std::string& name) {
+  const std::string path = name.empty() ? std::string() : HostPath(name);
+  struct stat info;
+  if (path.empty() || stat(path.c_str(), &info) != 0) return 0;
+  return static_cast<unsigned long>(info.st_size);
 }
 
-void SearchBook(const SearchQuery& query, const std::string& anchor, int book, Buffers& b,
-                std::vector<FoundVerse>& found) {
-  if (!ReadBookFile(book, b.bytes)) return;
-  const std::string_view text = b.bytes;
-  std::string& lowered = b.lowered;
-  if (!anchor.empty()) LowerInto(text, lowered);
-  size_t from = 0;
-  while (from < text.size()) {
-    size_t start;
+// The ways of a search: the index where it serves (reading the books it cannot serve),
+// only the index (for the tests that hold the two ways to the same answers), or only
+// reading the books.
+enum class Way { kAny, kIndexOnly, kScanOnly };
+
+// One search under way, with the buffers kept from verse to verse and book to book.
+struct Search {
+  Search(const SearchQuery& q, const std::function<void(const VerseHit&)>& f)
+      : query(q), found(f), anchor(AnchorWord(q)) {}
+  const SearchQuery& query;
+  const std::function<void(const VerseHit&)>& found;
+  std::string anchor;
+  BookText book;
+  std::string lowered, words, splitBuffer;
+  std::vector<std::string_view> split;
+
+  // Hands verse v of the book on when it answers the query (or, `tried`, when the
+  // index has already said that it holds the query's one word).
+  void Try(size_t v, bool tried = false) {
+    const VersePlace& place = book.verses[v].place;
+    if (!InRange(query, place)) return;
+    if (!tried) {
+      VerseWordsText(book, v, words);
+      SplitWords(words, splitBuffer, split);
+      for (const SearchTerm& term : query.terms)
+        if (TermOccurs(term, split) == term.excluded) return;
+    }
+    found(VerseHit{place, &book, v});
+  }
+
+  // Every verse of the book read, or with an anchor only those where it stands in a
+  // lower-case copy of the text.
+  void Scan() {
     if (anchor.empty()) {
-      start = NextVerseStart(text, from);
-      if (start == text.size()) break;
-    } else {
+      for (size_t v = 0; v < book.verses.size(); ++v) Try(v);
+      return;
+    }
+    LowerInto(book.text, lowered);
+    for (size_t from = 0; from < lowered.size();) {
       const void* hit =
           memmem(lowered.data() + from, lowered.size() - from, anchor.data(), anchor.size());
-      if (hit == nullptr) break;
+      if (hit == nullptr) return;
       const size_t at = static_cast<size_t>(static_cast<const char*>(hit) - lowered.data());
-      start = VerseStartBefore(text, at);
-      if (start == std::string_view::npos) {
+      const size_t v = book.VerseAt(at);
+      if (v == BookText::kNoVerse) {
         // Lines before the first verse belong to none.
-        from = NextVerseStart(text, at);
+        if (book.verses.empty()) return;
+        from = book.VerseOffset(0);
         continue;
       }
+      Try(v);
+      from = v + 1 < book.verses.size() ? book.VerseOffset(v + 1) : book.text.size();
     }
-    const size_t end = NextVerseStart(text, start + 1);
-    from = end;
-    TryVerse(query, text, start, end, book, b, found);
   }
+
+  // The verses the index names in the book read, when each stands where the index says;
+  // false, with nothing handed on, when one does not.
+  bool TakeIndexed(const IndexedVerse* first, const IndexedVerse* end) {
+    // The index's verses come in the order of the book's, so one walk finds them all.
+    indexed.clear();
+    size_t v = 0;
+    for (const IndexedVerse* c = first; c != end; ++c) {
+      while (v < book.verses.size() && book.VerseOffset(v) < c->offset) ++v;
+      if (v == book.verses.size() || book.VerseOffset(v) != c->offset ||
+          book.VerseLines(v).size() != c->length)
+        return false;
+      indexed.push_back(v);
+    }
+    const bool exact = IsOneWordQuery(query);
+    for (size_t k : indexed) Try(k, exact);
+    return true;
+  }
+  std::vector<size_t> indexed;
+};
+
+// The books of the query's range, each read once: through the word index where it
+// serves, so that a book without candidates is not read at all, else read and searched
+// verse by verse. False only for Way::kIndexOnly when the index cannot serve.
+bool RunSearch(const SearchQuery& query, Way way,
+               const std::function<void(const VerseHit&)>& found) {
+  IndexAnswer answer;
+  const bool indexed = way != Way::kScanOnly && IndexCandidates(query, answer);
+  if (way == Way::kIndexOnly && !indexed) return false;
+  Search search(query, found);
+  const std::vector<IndexedVerse>& candidates = answer.verses;
+  size_t next = 0;
+  for (int book = std::max(query.first.book, 1); book <= std::min(query.last.book, kBookCount);
+       ++book) {
+    const std::string name = BookFileName(DefaultTranslation(), book);
+    while (next < candidates.size() && candidates[next].book < book) ++next;
+    size_t end = next;
+    while (end < candidates.size() && candidates[end].book == book) ++end;
+    bool read = false;
+    if (indexed && BookFileSize(name) == answer.bookSize[book]) {
+      if (next == end) continue;
+      read = TryReadBookText(name, book, search.book);
+      if (read && search.TakeIndexed(candidates.data() + next, candidates.data() + end)) continue;
+    }
+    if (way == Way::kIndexOnly) return false;
+    if (read || TryReadBookText(name, book, search.book)) search.Scan();
+  }
+  return true;
 }
 
-// The verses that the word index names, each read from its book file and tried like a
-// verse of the scan. False when a book file is not the one the index was built from.
-bool SearchCandidates(const SearchQuery& query, const std::vector<IndexedVerse>& candidates,
-                      std::vector<FoundVerse>& found) {
-  Buffers b;
-  int fd = -1;
-  int openBook = 0;
-  bool ok = true;
-  for (const IndexedVerse& v : candidates) {
-    if (v.book != openBook) {
-      if (fd >= 0) close(fd);
-      openBook = v.book;
-      const std::string& code = BookAt(v.book).code;
-      const std::string path = code.empty() ? std::string() : HostPath("kjv\\" + code + ".txt");
-      fd = OpenRegularFile(path);
-      struct stat info;
-      if (fd < 0 || fstat(fd, &info) != 0 ||
-          static_cast<unsigned long>(info.st_size) != v.bookSize) {
-        ok = false;
-        break;
-      }
-    }
-    b.bytes.resize(v.length);
-    if (v.length == 0 ||
-        pread(fd, b.bytes.data(), v.length, v.offset) != static_cast<ssize_t>(v.length) ||
-        b.bytes[0] != '\x1f') {
-      ok = false;
-      break;
-    }
-    TryVerse(query, b.bytes, 0, b.bytes.size(), v.book, b, found);
-  }
-  if (fd >= 0) close(fd);
-  return ok;
+FoundVerse Collected(const VerseHit& hit) {
+  FoundVerse verse;
+  verse.place = hit.place;
+  for (size_t l = hit.book->VerseLine(hit.verse); l < hit.book->VerseEndLine(hit.verse); ++l)
+    verse.lines.emplace_back(hit.book->Line(l));
+  return verse;
 }
+
+std::vector<FoundVerse> Collect(const SearchQuery& query, Way way, bool& served) {
+  std::vector<FoundVerse> found;
+  served =
+      RunSearch(query, way, [&found](const VerseHit& hit) { found.push_back(Collected(hit)); });
+  if (!served) found.clear();
+  return found;
+}
+
+// A range of whole books, as "in rom-jude" and no range at all are.
+bool WholeBooks(const SearchQuery& query) {
+  return query.first.chapter == 0 && query.first.verse == 0 && query.last.chapter >= 9999 &&
+         query.last.verse >= 9999;
+}
+
 }  // namespace
 
 bool ParseSearch(std::string_view text, SearchQuery& query) {
@@ -291,34 +330,57 @@ bool VerseMatches(const SearchQuery& query, std::string_view verseText) {
   return true;
 }
 
-bool FindVersesByIndex(const SearchQuery& query, std::vector<FoundVerse>& found) {
-  found.clear();
-  std::vector<IndexedVerse> candidates;
-  if (IndexCandidates(query, candidates) && SearchCandidates(query, candidates, found)) return true;
-  found.clear();
-  return false;
+void ForEachFoundVerse(const SearchQuery& query,
+                       const std::function<void(const VerseHit&)>& found) {
+  RunSearch(query, Way::kAny, found);
+}
+
+size_t CountFoundVerses(const SearchQuery& query) {
+  unsigned long counts[kBookCount + 1];
+  unsigned long sizes[kBookCount + 1];
+  size_t n = 0;
+  const std::function<void(const VerseHit&)> count = [&n](const VerseHit&) { ++n; };
+  if (!WholeBooks(query) || !IndexVerseCounts(query, counts, sizes)) {
+    RunSearch(query, Way::kAny, count);
+    return n;
+  }
+  // One word over whole books: every verse that holds it answers, and the index knows
+  // how many do in each book. A book that changed since the index was built is read.
+  Search search(query, count);
+  for (int book = std::max(query.first.book, 1); book <= std::min(query.last.book, kBookCount);
+       ++book) {
+    const std::string name = BookFileName(DefaultTranslation(), book);
+    if (BookFileSize(name) == sizes[book])
+      n += counts[book];
+    else if (TryReadBookText(name, book, search.book))
+      search.Scan();
+  }
+  return n;
 }
 
 std::vector<FoundVerse> FindVerses(const SearchQuery& query) {
-  std::vector<FoundVerse> found;
-  if (FindVersesByIndex(query, found)) return found;
-  return FindVersesByScan(query);
+  bool served = false;
+  return Collect(query, Way::kAny, served);
 }
 
 std::vector<FoundVerse> FindVersesByScan(const SearchQuery& query) {
-  std::vector<FoundVerse> found;
-  const int firstBook = std::max(query.first.book, 1);
-  const int lastBook = std::min(query.last.book, kBookCount);
-  const std::string anchor = AnchorWord(query);
-  Buffers buffers;
-  for (int book = firstBook; book <= lastBook; ++book)
-    SearchBook(query, anchor, book, buffers, found);
-  return found;
+  bool served = false;
+  return Collect(query, Way::kScanOnly, served);
+}
+
+bool FindVersesByIndex(const SearchQuery& query, std::vector<FoundVerse>& found) {
+  bool served = false;
+  found = Collect(query, Way::kIndexOnly, served);
+  return served;
+}
+
+std::string PlaceReference(const VersePlace& place) {
+  return BookAt(place.book).code + " " + std::to_string(place.chapter) + ":" +
+         std::to_string(place.verse);
 }
 
 std::string FoundReference(const FoundVerse& verse) {
-  return BookAt(verse.place.book).code + " " + std::to_string(verse.place.chapter) + ":" +
-         std::to_string(verse.place.verse);
+  return PlaceReference(verse.place);
 }
 
 std::string FoundVerseText(const FoundVerse& verse) {

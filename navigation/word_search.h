@@ -2,11 +2,14 @@
 // words answer it, and every verse of the Bible (or of a range of it) that does.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "navigation/search_query.h"
+#include "text/book_text.h"
 
 // Reads a search text: words, "quoted phrases", word* prefixes, -excluded words or
 // phrases, and an optional "in REF" or "in REF-REF" at the end. False when the text
@@ -17,21 +20,39 @@ bool ParseSearch(std::string_view text, SearchQuery& query);
 // term of the query. The range is not looked at here.
 bool VerseMatches(const SearchQuery& query, std::string_view verseText);
 
-// A verse found: its place and its lines as the book file holds them, marker first.
+// A verse found, as the search hands it on: its place, and its book as read (valid only
+// while the call that hands it on lasts).
+struct VerseHit {
+  VersePlace place;
+  const BookText* book;
+  size_t verse;  // in book->verses
+};
+
+// Hands every verse in the query's range that answers it to `found`, in Bible order, one
+// at a time; each book is read once and only one is in memory at a time. Books whose
+// file is missing are passed over. Uses the word index where it can.
+void ForEachFoundVerse(const SearchQuery& query, const std::function<void(const VerseHit&)>& found);
+
+// The number of verses that answer, without holding them: for one word over whole books
+// from the word index alone, without reading a book.
+size_t CountFoundVerses(const SearchQuery& query);
+
+// A verse found, kept: its place and its lines as the book file holds them, marker first.
 struct FoundVerse {
   VersePlace place;
   std::vector<std::string> lines;
 };
 
-// Every verse in the query's range that answers it, in Bible order. Books whose file is
-// missing are passed over. Uses the word index when it can, else reads the books.
+// The verses found, all kept, in Bible order. And the two ways, for the tests that hold
+// them to the same answers: reading every book file, and through the word index (false,
+// with nothing found, when there is no usable index, the query has no word that must
+// occur, or a book file of the range no longer matches the index).
 std::vector<FoundVerse> FindVerses(const SearchQuery& query);
-// The two ways, for the tests that hold them to the same answers: reading every book
-// file, and through the word index (false, with nothing found, when there is no usable
-// index, the query has no word that must occur, or a book file no longer matches it).
 std::vector<FoundVerse> FindVersesByScan(const SearchQuery& query);
 bool FindVersesByIndex(const SearchQuery& query, std::vector<FoundVerse>& found);
 
+// A place as the book files write it ("JOH 3:16"), by the book list's code.
+std::string PlaceReference(const VersePlace& place);
 // The verse's reference as the book file writes it ("JOH 3:16").
 std::string FoundReference(const FoundVerse& verse);
 // The verse on one line: its lines without markers, joined by blanks, the reference

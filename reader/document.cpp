@@ -12,6 +12,8 @@
 #include "console/helpers.h"
 #include "reader/title_screen.h"
 #include "shell/globals.h"
+#include "text/book_text.h"
+#include "text/translation.h"
 
 namespace {
 
@@ -23,15 +25,14 @@ constexpr std::string_view kUsersGuideTitle = "SORVEL USERS GUIDE (SORVEL.DOC)";
 
 // Sets the identity globals for the document the next load opens. Returns false when
 // the choice cannot have a file at all: a book number outside the book table (a
-// hand-edited "KJV 70", or book 0 after an unknown id) has no code, so it must go the
-// users' guide way instead of opening whatever "kjv\.txt" might be.
+// hand-edited "KJV 70", or book 0 after an unknown id) has no code and so no file name,
+// and must go the users' guide way.
 bool ChooseFile() {
   if (PendingGuide.empty()) {
-    const BookEntry& book = BookAt(CurrentBook);
-    DocPath = "kjv\\" + book.code + ".txt";
-    DocTitle = book.name;
+    DocPath = BookFileName(DefaultTranslation(), CurrentBook);
+    DocTitle = BookAt(CurrentBook).name;
     LastFileRead = "KJV " + IntToText(CurrentBook);
-    return !book.code.empty();
+    return !DocPath.empty();
   }
   DocPath = PendingGuide + ".csg";
   // A guide number outside 1..99 (a hand-edited "CSG 0") gets an empty title.
@@ -107,12 +108,12 @@ void ReadDocumentFile(std::string_view path) {
   LineNode* tail = ListHead;
   int count = 0;
   size_t used = 0;
-  while (!AtEnd(file)) {
+  std::string text;
+  while (ReadBookLine(file, text)) {
     // The marker (whatever it is) goes, then the trailing blanks, then whatever lies
     // beyond what a row shows. All in the string read, which becomes the node's text;
     // one cut down from a long line gives back the room it no longer needs, which it
     // would otherwise keep for as long as the document is loaded.
-    std::string text = ReadLine(file, 255);
     const size_t last = text.find_last_not_of(' ');
     if (last == std::string::npos || last == 0) continue;  // nothing after the marker
     text.resize(std::min<size_t>(last + 1, kLineWidth + 1));

@@ -41,45 +41,37 @@ std::string Heading(std::string_view text, size_t count) {
   return heading;
 }
 
-// The guide lines that bring the same verses back: one reference each, a run of
-// following verses of one chapter as one range ("JOH 4:10-11").
-std::vector<std::string> GuideLines(const std::vector<FoundVerse>& found) {
+// The guide lines that bring the verses found back, made as they come: one reference
+// each, a run of following verses of one chapter as one range ("JOH 4:10-11").
+struct GuideLines {
   std::vector<std::string> lines;
-  for (size_t i = 0; i < found.size();) {
-    size_t j = i;
-    while (j + 1 < found.size() && found[j + 1].place.book == found[i].place.book &&
-           found[j + 1].place.chapter == found[i].place.chapter &&
-           found[j + 1].place.verse == found[j].place.verse + 1)
-      ++j;
-    std::string line = FoundReference(found[i]);
-    if (j > i) {
-      line += '-';
-      line += std::to_string(found[j].place.verse);
+  VersePlace first, last;  // the run that the last line stands for so far
+
+  void Add(const VersePlace& place) {
+    if (!lines.empty() && place.book == last.book && place.chapter == last.chapter &&
+        place.verse == last.verse + 1) {
+      last = place;
+      lines.back() = PlaceReference(first) + "-" + std::to_string(last.verse);
+      return;
     }
-    lines.push_back(std::move(line));
-    i = j + 1;
+    first = last = place;
+    lines.push_back(PlaceReference(place));
   }
-  return lines;
-}
+};
 
 // The results document, held in memory under its own name: it lives with this run
-// only, and another Sorvel in the same directory never sees it (nor this one its).
-void HoldResults(std::string_view text, const std::vector<FoundVerse>& found) {
-  const std::string heading = Heading(text, found.size());
-  std::string body;
-  auto line = [&body](std::string_view s) {
-    body.append(s);
-    body.append("\r\n");
-  };
-  line(heading);
-  line("     TOP OF FILE");
-  line(" \xFF");
-  for (const FoundVerse& verse : found)
-    for (const std::string& l : verse.lines) line(l);
-  line(" \xFF");
-  line("     END OF FILE");
-  line(heading);
-  HoldText(kResultsFile, std::move(body));
+// only, and another Sorvel in the same directory never sees it (nor this one its). The
+// heading, the verses' lines as found (they become the document's text in place), the
+// heading again.
+void HoldResults(std::string_view text, size_t count, std::string verses) {
+  const std::string heading = Heading(text, count);
+  std::string top = heading;
+  top.append("\r\n     TOP OF FILE\r\n \xFF\r\n");
+  verses.insert(0, top);
+  verses.append(" \xFF\r\n     END OF FILE\r\n");
+  verses.append(heading);
+  verses.append("\r\n");
+  HoldText(kResultsFile, std::move(verses));
 }
 
 void DrawPrompt() {
@@ -107,15 +99,25 @@ void TellOnBottomRow(std::string_view message) {
 bool ShowSearchResults(std::string_view text) {
   LastSearch = std::string(text);
   SearchQuery query;
-  std::vector<FoundVerse> found;
-  if (ParseSearch(text, query)) found = FindVerses(query);
-  if (found.empty()) {
+  // The verses' lines are the document's text as they come; the count for its heading
+  // is known once the last one is in.
+  std::string verses;
+  size_t count = 0;
+  GuideLines guide;
+  if (ParseSearch(text, query)) {
+    ForEachFoundVerse(query, [&](const VerseHit& hit) {
+      verses.append(hit.book->VerseLines(hit.verse));
+      ++count;
+      guide.Add(hit.place);
+    });
+  }
+  if (count == 0) {
     TellOnBottomRow("*** NOT FOUND ***");
     return false;
   }
-  HoldResults(text, found);
+  HoldResults(text, count, std::move(verses));
   LastFoundSearch = std::string(text);
-  LastFoundRefs = GuideLines(found);
+  LastFoundRefs = std::move(guide.lines);
   // Results shown over results still stand for the document read before the first.
   if (DocPath != kResultsFile) LineBeforeSearch = UsersGuideStandsIn() ? 1 : TopLineNumber();
   FreeDocument();

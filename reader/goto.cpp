@@ -14,6 +14,7 @@
 #include "reader/document.h"
 #include "reader/page_view.h"
 #include "shell/globals.h"
+#include "text/book_text.h"
 
 namespace {
 
@@ -24,19 +25,6 @@ constexpr std::string_view kHint = "Enter=Go, Esc=Back";
 constexpr std::string_view kNoSuchReference = "*** NO SUCH REFERENCE ***";
 // How long the refusal stays on the bottom row before the key bar comes back.
 constexpr std::chrono::milliseconds kMessageTime{1500};
-
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-// Reads the digits at `pos` as a number (0 when there are none).
-int Digits(const std::string& text, size_t& pos) {
-  int value = 0;
-  const size_t start = pos;
-  while (pos < text.size() && IsDigit(text[pos]) && pos - start < 4)
-    value = value * 10 + (text[pos++] - '0');
-  return value;
-}
 
 // A document line that carries no verse text: a heading or separator of a compiled
 // guide, its frame lines, or an empty padding line. A verse's continuation lines start
@@ -130,22 +118,6 @@ LineNode* LoadAndFind(const BibleRef& ref) {
 }
 
 }  // namespace
-
-bool VerseLineReference(const std::string& text, BibleRef& ref) {
-  if (text.size() < 7 || text[3] != ' ') return false;
-  int book = 0;
-  for (int k = 1; k <= kBookCount && book == 0; ++k)
-    if (!BookAt(k).code.empty() && text.compare(0, 3, BookAt(k).code) == 0) book = k;
-  if (book == 0) return false;
-  size_t pos = 4;
-  const int chapter = Digits(text, pos);
-  if (chapter == 0 || pos >= text.size() || text[pos] != ':') return false;
-  ++pos;
-  const int verse = Digits(text, pos);
-  if (verse == 0 || (pos < text.size() && text[pos] != ' ')) return false;
-  ref = BibleRef{book, chapter, verse, 0};
-  return true;
-}
 
 LineNode* FindVerseLine(const BibleRef& ref) {
   if (ListHead == nullptr) return nullptr;

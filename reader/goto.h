@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "navigation/reference.h"
+#include "text/reference.h"
 
 struct LineNode;
 
@@ -16,10 +16,6 @@ void GoToReference();
 // first verse, a book alone the document's first line), or nullptr when the document
 // has no such verse. The document must be the book `ref.book`.
 LineNode* FindVerseLine(const BibleRef& ref);
-
-// The reference that a document line begins with ("JOH 3:16 For God ..."), when it is
-// the first line of a verse; false for any other line.
-bool VerseLineReference(const std::string& text, BibleRef& ref);
 
 // The reference of the verse on the top row: the verse whose line it is or continues,
 // or, on a heading or other line between verses, the next verse on the page. Empty when

@@ -19,13 +19,9 @@ namespace {
 constexpr int kFound = 0;
 constexpr int kNothingFound = 1;
 constexpr int kTrouble = 2;
-
-// The verse's text without its reference, its lines joined by single blanks.
-std::string VerseWords(const FoundVerse& verse) {
-  const std::string line = FoundVerseText(verse);
-  const size_t text = line.find(' ', line.find(' ') + 1);
-  return text == std::string::npos ? std::string() : line.substr(text + 1);
-}
+// The printed verses go out in pieces of about this size, so that a search of a common
+// word does not hold all it found.
+constexpr size_t kWriteAfter = 64 * 1024;
 
 }  // namespace
 
@@ -56,21 +52,35 @@ int RunFindCommand(int argc, const char* const* argv, std::FILE* out, std::FILE*
     std::fputs("sorvel: cannot read the book list (sorvel.bkl)\n", err);
     return kTrouble;
   }
-  const std::vector<FoundVerse> found = FindVerses(query);
-  std::string printed;
-  if (countOnly) {
-    printed = std::to_string(found.size()) + "\n";
-  } else {
-    for (const FoundVerse& verse : found) {
-      printed += PrintedVerseLine(verse.place.book, verse.place.chapter, verse.place.verse,
-                                  VerseWords(verse));
-      printed += '\n';
+  size_t found = 0;
+  bool written = true;
+  try {
+    if (countOnly) {
+      found = CountFoundVerses(query);
+      const std::string printed = std::to_string(found) + "\n";
+      written = std::fwrite(printed.data(), 1, printed.size(), out) == printed.size();
+    } else {
+      std::string printed;
+      const auto write = [&]() {
+        if (written)
+          written = std::fwrite(printed.data(), 1, printed.size(), out) == printed.size();
+        printed.clear();
+      };
+      ForEachFoundVerse(query, [&](const VerseHit& hit) {
+        AppendPrintedVerse(*hit.book, hit.verse, printed);
+        ++found;
+        if (printed.size() >= kWriteAfter) write();
+      });
+      write();
     }
+  } catch (const ProgramEnd&) {
+    std::fflush(out);
+    std::fputs("sorvel: cannot read the book files\n", err);
+    return kTrouble;
   }
-  if (std::fwrite(printed.data(), 1, printed.size(), out) != printed.size() ||
-      std::fflush(out) != 0) {
+  if (!written || std::fflush(out) != 0) {
     std::fputs("sorvel: cannot write the verses found\n", err);
     return kTrouble;
   }
-  return found.empty() ? kNothingFound : kFound;
+  return found == 0 ? kNothingFound : kFound;
 }

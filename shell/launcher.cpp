@@ -44,6 +44,8 @@
 #include <system_error>
 #include <vector>
 
+#include "text/translation.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -286,7 +288,8 @@ bool MakeDataDirectory(const fs::path& dir, const fs::path& templ) {
     Complain(dir.string() + " exists but is not a directory");
     return false;
   }
-  if (!fs::is_directory(templ / "kjv", ec) || !fs::is_regular_file(templ / "sorvel.bkl", ec)) {
+  if (!fs::is_directory(templ / kTranslations[0].directory, ec) ||
+      !fs::is_regular_file(templ / "sorvel.bkl", ec)) {
     Complain("the installed data template " + templ.string() +
              " is missing or incomplete; reinstall Sorvel");
     return false;

@@ -12,10 +12,12 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "console/dos_names.h"
 #include "console/file_services.h"
 #include "shell/globals.h"
+#include "text/translation.h"
 
 namespace {
 
@@ -23,7 +25,6 @@ constexpr std::string_view kOwnNames[] = {
     "sorvel.cfg", "sorvel.sgl", "sorvel.bkl", "sorvel.idl",
     "sorvel.idx", "sorvel.doc", "I_READ.DOC", "sorv_s_h.txt",
 };
-constexpr std::string_view kBookDirectory = "kjv";
 // Whole-file targets are written beside the target under names that begin so.
 constexpr std::string_view kTargetScratch = "~out~";
 
@@ -93,12 +94,15 @@ bool IsOwnFile(std::string_view name) {
   const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
   const std::string parent = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   const std::string here = RealDirectory("");
-  const std::string books = RealDirectory(HostPath(kBookDirectory));
   const std::string dir = RealDirectory(parent);
+  // Every file in a translation's book directory is a book (or belongs beside them).
+  std::vector<std::string> books;
+  for (const Translation& t : kTranslations) books.push_back(RealDirectory(HostPath(t.directory)));
 
   if (base.rfind(kTargetScratch, 0) == 0) return true;
   if (!dir.empty() && dir == here && IsOwnNameInWorkingDirectory(base)) return true;
-  if (!dir.empty() && dir == books && base != "." && base != "..") return true;
+  for (const std::string& b : books)
+    if (!dir.empty() && dir == b && base != "." && base != "..") return true;
 
   struct stat target;
   if (stat(path.c_str(), &target) != 0) return false;
@@ -106,6 +110,8 @@ bool IsOwnFile(std::string_view name) {
   const std::string document = HostPath(DocPath);
   struct stat st;
   if (!document.empty() && stat(document.c_str(), &st) == 0 && SameFile(st, target)) return true;
-  return DirectoryHolds(here, target, IsOwnNameInWorkingDirectory) ||
-         (!books.empty() && DirectoryHolds(books, target, nullptr));
+  if (DirectoryHolds(here, target, IsOwnNameInWorkingDirectory)) return true;
+  for (const std::string& b : books)
+    if (!b.empty() && DirectoryHolds(b, target, nullptr)) return true;
+  return false;
 }

@@ -5,7 +5,10 @@
 // serves in pipes and scripts.
 #include "shell/print_verses.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/console.h"
@@ -13,9 +16,10 @@
 #include "console/file_services.h"
 #include "console/locale_charset.h"
 #include "navigation/book_picker.h"
-#include "navigation/reference.h"
-#include "reader/goto.h"
 #include "shell/globals.h"
+#include "text/book_text.h"
+#include "text/reference.h"
+#include "text/translation.h"
 
 namespace {
 
@@ -23,58 +27,9 @@ const char kUsage[] =
     "Usage: sorvel [REFERENCE... | --find [--count] WORDS...]\n"
     "  (for example: sorvel John 3:16 ps23, or sorvel --find living water)\n";
 
-struct Verse {
-  int chapter;
-  int verse;
-  std::string text;  // CP437, the lines of the verse joined by single blanks
-};
-
-// The verses of a book file in order: a line that begins with the marker 31 starts a
-// verse, any other line continues the one before it.
-std::vector<Verse> ReadVerses(const std::string& path) {
-  std::vector<Verse> verses;
-  TextFile file;
-  OpenRead(file, path);
-  while (!AtEnd(file)) {
-    std::string line = ReadLine(file, 255);
-    if (line.empty()) continue;
-    const bool starts = line[0] == '\x1f';
-    line.erase(0, 1);
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    BibleRef ref{};
-    if (starts && VerseLineReference(line, ref)) {
-      const size_t text = line.find(' ', 4);
-      verses.push_back({ref.chapter, ref.verse,
-                        text == std::string::npos ? std::string() : line.substr(text + 1)});
-    } else if (!verses.empty() && !line.empty()) {
-      std::string& text = verses.back().text;
-      text += text.empty() ? line : " " + line;
-    }
-  }
-  Close(file);
-  return verses;
-}
-
-bool Selected(const BibleRef& ref, const Verse& v) {
-  if (ref.chapter == 0) return true;
-  if (v.chapter != ref.chapter) return false;
-  if (ref.verse == 0) return true;
-  const int last = ref.lastVerse == 0 ? ref.verse : ref.lastVerse;
-  return v.verse >= ref.verse && v.verse <= last;
-}
-
-// Prints the verses of one reference; false when it names none.
-bool PrintReference(const BibleRef& ref, std::FILE* out) {
-  bool printed = false;
-  for (const Verse& v : ReadVerses("kjv\\" + BookAt(ref.book).code + ".txt")) {
-    if (!Selected(ref, v)) continue;
-    const std::string line = PrintedVerseLine(ref.book, v.chapter, v.verse, v.text);
-    std::fputs(line.c_str(), out);
-    std::fputc('\n', out);
-    printed = true;
-  }
-  return printed;
-}
+// No reference is written in more arguments than this, however the shell splits it
+// ("1" "Cor" "13" ":" "4" "-" "7" is seven), so the grouping looks no further ahead.
+constexpr size_t kMostArgumentsOfAReference = 16;
 
 // Groups the arguments into references: from each argument on, the most arguments that
 // read as one reference together, so "1" "Cor" "13:4-7" is one reference and "jn3:16"
@@ -85,12 +40,15 @@ bool GroupReferences(const std::vector<std::string>& args, std::vector<BibleRef>
     size_t used = 0;
     BibleRef ref{};
     std::string joined;
-    for (size_t j = i; j < args.size(); ++j) {
-      joined += (j == i ? "" : " ") + args[j];
+    std::string text;
+    for (size_t j = i; j < args.size() && j - i < kMostArgumentsOfAReference; ++j) {
+      if (j > i) joined += ' ';
+      joined += args[j];
       BibleRef candidate{};
       if (ParseReference(joined, candidate)) {
         ref = candidate;
         used = j - i + 1;
+        text = joined;
       }
     }
     if (used == 0) {
@@ -98,9 +56,7 @@ bool GroupReferences(const std::vector<std::string>& args, std::vector<BibleRef>
       return false;
     }
     refs.push_back(ref);
-    std::string text;
-    for (size_t j = i; j < i + used; ++j) text += (j == i ? "" : " ") + args[j];
-    texts.push_back(text);
+    texts.push_back(std::move(text));
     i += used;
   }
   return true;
@@ -147,9 +103,18 @@ int PrintVerses(const std::vector<std::string>& args, std::FILE* out, std::FILE*
   int code = kPrintedAll;
   try {
     LoadBookList();
+    // Each book is read once however many references name it, and only one reference's
+    // verses wait to be written at a time.
+    BookShelf shelf(DefaultTranslation());
+    std::string printed;
     for (size_t i = 0; i < refs.size(); ++i) {
-      if (FileExists("kjv\\" + BookAt(refs[i].book).code + ".txt") && PrintReference(refs[i], out))
-        continue;
+      const BookText* book = shelf.Book(refs[i].book);
+      const std::vector<uint32_t> verses =
+          book == nullptr ? std::vector<uint32_t>() : VersesOf(*book, refs[i]);
+      for (uint32_t v : verses) AppendPrintedVerse(*book, v, printed);
+      std::fwrite(printed.data(), 1, printed.size(), out);
+      printed.clear();
+      if (!verses.empty()) continue;
       std::fflush(out);
       std::fprintf(err, "sorvel: %s: no such verse here\n", Cp437ToUtf8(texts[i]).c_str());
       code = kNamedNothing;
@@ -159,7 +124,7 @@ int PrintVerses(const std::vector<std::string>& args, std::FILE* out, std::FILE*
     std::fprintf(err, "%s\n", StopReason().c_str());
     return kNamedNothing;
   }
-  if (std::fflush(out) != 0) {
+  if (std::ferror(out) != 0 || std::fflush(out) != 0) {
     std::fputs("sorvel: cannot write the verses\n", err);
     return kNamedNothing;
   }
@@ -182,7 +147,26 @@ std::string Cp437ToUtf8(const std::string& cp437) {
   return out;
 }
 
-std::string PrintedVerseLine(int book, int chapter, int verse, const std::string& text) {
-  return Cp437ToUtf8(BookAt(book).name + " " + std::to_string(chapter) + ":" +
-                     std::to_string(verse) + (text.empty() ? "" : " " + text));
+void AppendPrintedVerse(const BookText& book, size_t verse, std::string& out) {
+  const size_t from = out.size();
+  const VersePlace& place = book.verses[verse].place;
+  out += BookAt(place.book).name;
+  out += ' ';
+  out += std::to_string(place.chapter);
+  out += ':';
+  out += std::to_string(place.verse);
+  const size_t reference = out.size();
+  out += ' ';
+  AppendVerseText(book, verse, out);
+  if (out.size() == reference + 1) out.resize(reference);  // no text: no blank after it
+  // The line is CP437 so far; nearly always plain ASCII, which UTF-8 writes the same.
+  const auto plain = [](char c) {
+    return static_cast<uint8_t>(c) >= 32 && static_cast<uint8_t>(c) < 127;
+  };
+  if (!std::all_of(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(), plain)) {
+    const std::string line = out.substr(from);
+    out.resize(from);
+    out += Cp437ToUtf8(line);
+  }
+  out += '\n';
 }

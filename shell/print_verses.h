@@ -1,9 +1,12 @@
 // `sorvel REFERENCE...`: the verses named, printed to standard output without a screen.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "text/book_text.h"
 
 // Exit codes of the command line.
 constexpr int kPrintedAll = 0;
@@ -26,6 +29,6 @@ std::string TypedArgument(const std::string& arg);
 // CP437 text in UTF-8, as the command line writes every text.
 std::string Cp437ToUtf8(const std::string& cp437);
 
-// One printed verse, in UTF-8 without its line end: the book's name, chapter:verse and
-// the verse's text (CP437, its lines joined by single blanks).
-std::string PrintedVerseLine(int book, int chapter, int verse, const std::string& text);
+// Appends one printed verse and its line end, in UTF-8: the book's name, chapter:verse
+// and the verse's text (CP437 in the book, its lines joined by single blanks).
+void AppendPrintedVerse(const BookText& book, size_t verse, std::string& out);

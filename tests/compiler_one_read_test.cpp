@@ -200,6 +200,15 @@ TEST_F(CompilerOneReadTest, ReferencesAsPeopleWriteThem) {
                            "3JO 1:4", "PHM 1:25", "PSA 119:176"});
 }
 
+// A reference written as people write it names verses, not a prefix of the book files'
+// references: a range past the end of its chapter stops there (the code form's search
+// would run on to the end of the book, since no verse carries its stop).
+TEST_F(CompilerOneReadTest, ARangePastTheEndOfItsChapterStopsThere) {
+  PutRealBooks();
+  ExpectSameAsPlainSearch({"Ps 23:5-10", "John 21:24-99", "ps 119:9-10"},
+                          {"PSA 23:5-6", "JOH 21:24-25", "PSA 119:9-10"});
+}
+
 // Book files written by hand: a line longer than 255 characters (the rest skipped),
 // lines ended by CR alone and LF alone, blank and marker-less lines, a Ctrl-Z that ends
 // the file early, and a file of no lines at all.

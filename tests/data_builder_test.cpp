@@ -74,7 +74,16 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"overlongWord",
                  "GEN 1:1 ",
                  "a " + std::string(90, 'w') + " b",
-                 {"GEN 1:1 a", std::string(90, 'w'), "b"}}),
+                 {"GEN 1:1 a", std::string(90, 'w'), "b"}},
+        // Characters are counted, not bytes: 71 accented ones fill the first line exactly.
+        WrapCase{"utf8Exactly79",
+                 "GEN 1:1 ",
+                 Words(12, "\xC3\xA1\xC3\xB1xyz"),
+                 {"GEN 1:1 " + Words(12, "\xC3\xA1\xC3\xB1xyz")}},
+        WrapCase{"utf8OneOver",
+                 "GEN 1:1 ",
+                 Words(12, "\xC3\xA1\xC3\xB1xyz") + "e",
+                 {"GEN 1:1 " + Words(11, "\xC3\xA1\xC3\xB1xyz"), "\xC3\xA1\xC3\xB1xyze"}}),
     [](const testing::TestParamInfo<WrapCase>& p) { return std::string(p.param.name); });
 
 TEST(WrapText, NeverBreaksInsideThePrefixAndKeepsEveryLineInTheWidth) {

@@ -262,21 +262,4 @@ TEST_F(GoToTest, EscOrAnEmptyAnswerBringsThePageBackAtOnce) {
   }
 }
 
-TEST(VerseLineReference, ReadsOnlyTheFirstLineOfAVerse) {
-  ResetGlobals();
-  BookTable[1] = {"GEN", "Genesis"};
-  BookTable[43] = {"JOH", "John"};
-  BibleRef ref{};
-  ASSERT_TRUE(VerseLineReference("JOH 3:16 For God so loved", ref));
-  EXPECT_EQ(ref.book, 43);
-  EXPECT_EQ(ref.chapter, 3);
-  EXPECT_EQ(ref.verse, 16);
-  ASSERT_TRUE(VerseLineReference("GEN 50:26", ref));
-  EXPECT_EQ(ref.verse, 26);
-  for (const char* other : {"continued text of GEN 1:2", "JOH 3:16x", "JOH 3 16", "XYZ 1:1 a",
-                            "    [Heading]", "GEN :1 a", ""})
-    EXPECT_FALSE(VerseLineReference(other, ref)) << other;
-  ResetGlobals();
-}
-
 }  // namespace

@@ -89,6 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "by my <w>name</w> \\nd <w lemma=\"strong:H3068\">JEHOVAH</w></divineName> "
                   "was I",
                   "by my name JEHOVAH was I"},
+        // An added word with no blank beside the tagged words around it.
+        PlainCase{"addedWordsApart",
+                  "<w>Rehum</w><transChange type=\"added\">y</transChange><w>Baana</w>. "
+                  "(<transChange>are</transChange>), x",
+                  "Rehum y Baana. (are), x"},
         PlainCase{"blanksCollapse", "  a\t\tb\r\n c  ", "a b c"},
         PlainCase{"commentAndCutOffTag", "a <!-- hidden --> b <w lemma=", "a b"},
         PlainCase{"onlyMarkup", "<chapter eID=\"Jonah.1\"/><div eID=\"g\" type=\"x-p\"/>", ""}),

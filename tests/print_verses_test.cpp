@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/file_services.h"
 #include "support/locale_env.h"
 #include "support/scenario.h"
 
@@ -97,6 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PrintCase{"one verse", {"gen1:5"}, Lines({"1:5"}, "Genesis")},
         PrintCase{"split by the shell", {"Genesis", "1:5"}, Lines({"1:5"}, "Genesis")},
+        PrintCase{"split at every sign",
+                  {"Gen", "2", ":", "3", "-", "4", "exo", "1:1"},
+                  Lines({"2:3", "2:4"}, "Genesis") + Lines({"1:1"}, "Exodus")},
         PrintCase{"a range", {"GEN 2:3-5"}, Lines({"2:3", "2:4", "2:5"}, "Genesis")},
         PrintCase{
             "a range past the chapter's end", {"gen 3:23-40"}, Lines({"3:23", "3:24"}, "Genesis")},
@@ -113,6 +117,17 @@ INSTANTIATE_TEST_SUITE_P(
         PrintCase{"several in turn",
                   {"exo2:3", "Gen", "1:1-2", "gen", "3:1"},
                   Lines({"2:3"}, "Exodus") + Lines({"1:1", "1:2", "3:1"}, "Genesis")}));
+
+// However many references name a book, it is read once: the file operations of a
+// command are the same for one reference as for several into the same book.
+TEST_F(PrintVersesTest, EachBookIsReadOnce) {
+  ResetFileServices();
+  ASSERT_EQ(Print({"gen1:1"}).code, 0);
+  const int once = FileOperations();
+  ResetFileServices();
+  ASSERT_EQ(Print({"gen1:1", "gen 2", "Genesis", "gen1:1-3", "ge3:24"}).code, 0);
+  EXPECT_EQ(FileOperations(), once);
+}
 
 TEST_F(PrintVersesTest, JoinsTheLinesOfALongVerse) {
   Put("kjv/GEN.txt", BookFile("GEN", {31, 25, 24}, {"1:3"}));

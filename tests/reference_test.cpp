@@ -1,7 +1,7 @@
 // Tests of the reference reader: a table of references as people write them, with the
 // book, chapter, verse and last verse each must give, and a table of texts that are not
 // references.
-#include "navigation/reference.h"
+#include "text/reference.h"
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "console/file_services.h"
 #include "find_fixture.h"
 #include "navigation/book_picker.h"
 #include "navigation/word_search.h"
@@ -73,6 +74,34 @@ TEST_F(WordIndexTest, SameVersesAsReadingTheBooks) {
   std::vector<FoundVerse> indexed;
   ASSERT_TRUE(FindVersesByIndex(query, indexed));
   EXPECT_EQ(Refs(indexed).size(), 3u);  // PSA 27:4, JOH 4:10, JOH 7:38
+}
+
+// A count holds no verse: for one word (or one prefix) over whole books the index's
+// numbers are the answer, and no book file is opened for it.
+TEST_F(WordIndexTest, ACountOfOneWordReadsNoBook) {
+  for (const char* text : {"water", "WATER", "faith*", "the", "text in gen-exo", "zebra"}) {
+    SearchQuery query;
+    ASSERT_TRUE(ParseSearch(text, query)) << text;
+    const size_t scanned = FindVersesByScan(query).size();
+    ResetFileServices();
+    EXPECT_EQ(CountFoundVerses(query), scanned) << text;
+    EXPECT_EQ(FileOperations(), 0) << text;
+  }
+  // Other searches are counted by reading, with the same numbers.
+  for (const char* text : {"\"living water\"", "water -living", "text in gen 2", "-text"}) {
+    SearchQuery query;
+    ASSERT_TRUE(ParseSearch(text, query)) << text;
+    EXPECT_EQ(CountFoundVerses(query), FindVersesByScan(query).size()) << text;
+  }
+}
+
+TEST_F(WordIndexTest, ACountReadsTheBooksThatChanged) {
+  Put("kjv/JER.txt", DosLines({"\x1fJER 1:1 water", "\x1fJER 2:13 living water, water"}));
+  Remove("kjv/JOH.txt");
+  SearchQuery query;
+  ASSERT_TRUE(ParseSearch("water", query));
+  EXPECT_EQ(CountFoundVerses(query), 3u);  // JER 1:1, 2:13 and PSA 27:4
+  EXPECT_EQ(FindVerses(query).size(), 3u);
 }
 
 TEST_F(WordIndexTest, OnlyExcludedWordsAreLeftToTheScan) {

@@ -34,7 +34,8 @@ bool ParseBibleOutput(std::string_view output, std::vector<Verse>& verses, std::
 // The reference as book files and study guides write it: "JOH 3:16".
 std::string VerseReference(const VerseId& id);
 
-// Splits text into lines of at most width characters, the first of them preceded by
+// Splits text into lines of at most width characters (UTF-8, a character however many
+// bytes it takes), the first of them preceded by
 // prefix (which counts toward the width). Lines break only at a blank that stands alone
 // between two other characters, and that blank is dropped, so joining the pieces with
 // one blank between them gives prefix + text back exactly. A word too long for a line
@@ -43,6 +44,7 @@ std::vector<std::string> WrapText(std::string_view prefix, std::string_view text
 
 // The lines of one verse in a book file, without line ends: the first is character 31,
 // the reference, a blank and the start of the text; any further ones a blank and more.
+// A verse without text is its reference alone, without the blank.
 std::vector<std::string> VerseLines(const Verse& verse);
 
 // True when the verses (sorted, as ParseBibleOutput gives them) hold this one.

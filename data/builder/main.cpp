@@ -6,9 +6,12 @@
 // It runs `bible -f -l0 gen1:1-rev22:21` (package bible-kjv) for the verse text and
 // `mod2imp Nave` (packages libsword-utils and sword-dict-naves) for the topical index,
 // whose terms are the Nave's topics chosen in SOURCE_DIR/index_terms.txt; it prints how
-// many entries each term got, checks everything, and only then writes. The files that
-// only the builder writes (kjv/, sorvel.bkl, sorvel.idl, sorvel.idx, sorvel.doc,
-// sorv_s_h.txt) are written afresh every time. The files the program and its user change
+// many entries each term got. The other translations come from their SWORD modules
+// through mod2imp (translations.h), matched verse by verse to the KJV edition with
+// Strong's numbers (engKJV2006eb, package sword-text-kjv); it prints what each fills. It
+// checks everything, and only then writes. The files that only the builder writes
+// (kjv/, web/, rv1909/, sorvel.bkl, sorvel.idl, sorvel.idx, sorvel.doc, sorv_s_h.txt)
+// are written afresh every time. The files the program and its user change
 // are left alone when they exist: the configuration sorvel.cfg, and the study guides,
 // taken as one set (sorvel.sgl with its n.sgl files are written only when sorvel.sgl is
 // missing, so a user's renumbered or removed guides never come back as stray files). I_READ.DOC is
@@ -27,6 +30,7 @@
 #include "data/builder/nave_index.h"
 #include "data/builder/sword_module.h"
 #include "data/builder/term_list.h"
+#include "data/builder/translations.h"
 
 namespace fs = std::filesystem;
 
@@ -113,6 +117,21 @@ int Build(const fs::path& sourceDir, const fs::path& outDir) {
   if (!ParseBibleOutput(RunCommand("bible -f -l0 gen1:1-rev22:21", "bible-kjv"), verses, error))
     throw BuildError{"unexpected output of bible: " + error};
   std::vector<NaveTopic> topics = ParseNaveDump(ExportModule({"Nave", "sword-dict-naves", {}}));
+
+  // The KJV edition with Strong's numbers, the added words and the words of Christ.
+  OsisOptions kjvMarkup;
+  kjvMarkup.spanned = {"w", "transChange", "q"};
+  const std::vector<ModuleVerse> kjvEdition =
+      BibleVerses(ReadModule({"engKJV2006eb", "sword-text-kjv", {}}), kjvMarkup, "engKJV2006eb");
+  WordKeys words;
+  const std::vector<KjvVerse> kjvFeatures = KjvFeatures(verses, kjvEdition, words);
+  std::vector<TranslationFiles> translations;
+  OsisOptions translationMarkup;
+  translationMarkup.spanned = {"w"};
+  for (const TranslationSource& t : kTranslationSources)
+    translations.push_back(MakeTranslation(
+        t, kjvFeatures,
+        BibleVerses(ReadModule({t.module, t.packages, {}}), translationMarkup, t.module), words));
   std::vector<TermChoice> choices;
   if (!ParseTermList(ReadSource(sourceDir / "index_terms.txt", 255), choices, error))
     throw BuildError{"index_terms.txt: " + error};
@@ -143,6 +162,13 @@ int Build(const fs::path& sourceDir, const fs::path& outDir) {
       for (std::string& l : VerseLines(verses[from])) lines.push_back(std::move(l));
     WriteLines(outDir / "kjv" / (std::string(Book(book).code) + ".txt"), lines);
   }
+  for (size_t t = 0; t < translations.size(); ++t) {
+    const fs::path dir = outDir / kTranslationSources[t].directory;
+    fs::create_directories(dir);
+    for (int book = 1; book <= kBooks; ++book)
+      WriteLines(dir / (std::string(Book(book).code) + ".txt"), translations[t].books[book - 1]);
+    WriteLines(dir / kVerseMapName, translations[t].mapLines);
+  }
   std::vector<std::string> bookList, termList;
   for (int book = 1; book <= kBooks; ++book) bookList.push_back(BookListLine(book));
   for (const IndexTerm& t : terms) termList.push_back(t.term);
@@ -163,6 +189,9 @@ int Build(const fs::path& sourceDir, const fs::path& outDir) {
   for (const std::string& line : termReport) std::cout << "  " << line << "\n";
   std::cout << "Nave's most-referenced topics (not persons or places) left off the list:\n  "
             << LeftOffTopics(topics, verses, choices, 12) << "\n";
+  std::cout << "Translations beside the KJV, in its numbering:\n";
+  for (const TranslationFiles& t : translations)
+    for (const std::string& line : t.report) std::cout << "  " << line << "\n";
   std::cout << "Sorvel data: " << verses.size() << " verses in 66 books, " << terms.size()
             << " index terms, " << guides.titles.size() << " study guides"
             << (guidesWritten ? "" : " (the directory's own guides kept)") << " -> "

@@ -11,7 +11,7 @@
 namespace {
 
 // Elements that stand between pieces of text rather than inside a run of words: their
-// tags separate words as a blank would, where the markup has none.
+// tags separate words as a blank would, where the markup has none (IsStructural).
 constexpr std::string_view kStructural[] = {
     "caption", "cell",   "chapter", "closer", "div",       "figure", "head", "item",
     "l",       "lb",     "lg",      "list",   "milestone", "note",   "p",    "row",
@@ -21,8 +21,14 @@ bool Contains(const std::vector<std::string>& names, std::string_view name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// The translators' added words are words of their own: the Reina-Valera's markup often
+// has no blank between them and the tagged words beside them ("siendo</transChange><w>Sadoc").
+constexpr std::string_view kSeparateWords[] = {"transChange"};
+
 bool IsStructural(std::string_view name) {
-  return std::find(std::begin(kStructural), std::end(kStructural), name) != std::end(kStructural);
+  return std::find(std::begin(kStructural), std::end(kStructural), name) != std::end(kStructural) ||
+         std::find(std::begin(kSeparateWords), std::end(kSeparateWords), name) !=
+             std::end(kSeparateWords);
 }
 
 bool IsBlank(char c) {

@@ -2,9 +2,10 @@
 // the tags are removed and the words kept as a reader sees them. Footnotes and the other
 // elements a reader does not see in the running text are dropped with their content;
 // paragraph marks, milestones and line marks go; entities are decoded; UTF-8 passes
-// through untouched. Where a dropped element or a structural tag stood between two words
-// with no blank beside it ("born<note>...</note>Son"), the words are kept apart by one
-// blank, but no blank is put before closing punctuation or after opening punctuation.
+// through untouched. Where a dropped element, a structural tag or the edge of the
+// translators' added words stood between two words with no blank beside it
+// ("born<note>...</note>Son"), the words are kept apart by one blank, but no blank is put
+// before closing punctuation or after opening punctuation.
 // Blanks, tabs and line ends collapse to one blank and the text is trimmed.
 //
 // A caller that needs to know where an element's words stand in the plain text (the

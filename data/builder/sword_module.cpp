@@ -267,10 +267,10 @@ std::optional<VerseId> ParseModuleVerseKey(std::string_view key) {
 }
 
 fs::path FindModuleConf(const fs::path& swordRoot, std::string_view module) {
-  // Built in steps: GCC 12 at -O3 warns falsely about "literal" + std::string.
+  // Built in steps: GCC 12 warns falsely about "[" + std::string at -O2.
   std::string wanted = "[";
   wanted += Lower(module);
-  wanted += "]";
+  wanted += ']';
   std::error_code ec;
   for (const fs::directory_entry& e : fs::directory_iterator(swordRoot / "mods.d", ec)) {
     std::ifstream in(e.path());
@@ -319,10 +319,14 @@ fs::path MakeModuleTree(const fs::path& tree, const fs::path& swordRoot, std::st
   while (!rel.empty() && rel.back() == '/') rel.pop_back();
   if (rel.empty() || relative.is_absolute() || rel.rfind("..", 0) == 0)
     throw ModuleError(conf.string() + ": DataPath " + dataPath + " is not inside the library");
+  // A dictionary's DataPath names its files' common start ("./modules/lexdict/zld/nave/nave"):
+  // then the directory that holds them is linked.
+  fs::path linked = rel;
+  if (!fs::is_directory(swordRoot / linked)) linked = linked.parent_path();
   fs::remove_all(tree);
   fs::create_directories(tree / "mods.d");
-  fs::create_directories((tree / rel).parent_path());
-  fs::create_directory_symlink(fs::absolute(swordRoot / rel), tree / rel);
+  fs::create_directories((tree / linked).parent_path());
+  fs::create_directory_symlink(fs::absolute(swordRoot / linked), tree / linked);
   std::ofstream out(tree / "mods.d" / conf.filename());
   for (const std::string& line : lines) out << line << "\n";
   out.flush();

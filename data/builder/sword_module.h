@@ -64,7 +64,8 @@ std::filesystem::path FindModuleConf(const std::filesystem::path& swordRoot,
 // Writes a private module tree at tree (made afresh): tree/mods.d/ holds the module's
 // installed configuration with each of settings ("ModDrv", "zCom") replacing the line of
 // that name (or added to the section), and the module's DataPath under tree links to the
-// installed files under swordRoot. Returns tree, for ModuleSource::swordPath.
+// installed files under swordRoot (the directory it names, or the directory of the files
+// it names the start of). Returns tree, for ModuleSource::swordPath.
 std::filesystem::path MakeModuleTree(
     const std::filesystem::path& tree, const std::filesystem::path& swordRoot,
     std::string_view module, const std::vector<std::pair<std::string, std::string>>& settings);

@@ -6,7 +6,7 @@
 // Case, blanks between the book and the chapter, and a dot after an abbreviation do not
 // matter. The table below is the fixed book order of the data set, so the reader needs
 // nothing loaded.
-#include "navigation/reference.h"
+#include "text/reference.h"
 
 #include <array>
 #include <cstddef>
@@ -176,12 +176,27 @@ char LeadingNumber(std::string_view lower, std::string_view& rest) {
   return 0;
 }
 
+// The books' codes and names as keys, made once: the command line reads a reference for
+// every argument it is given, and more than once where it groups them.
+struct BookKeys {
+  std::string code, usfm, name;
+};
+const std::array<BookKeys, 66>& Keys() {
+  static const std::array<BookKeys, 66> keys = [] {
+    std::array<BookKeys, 66> k;
+    for (std::size_t i = 0; i < kRefBooks.size(); ++i)
+      k[i] = {Key(kRefBooks[i].code), Key(kRefBooks[i].usfm), Key(kRefBooks[i].name)};
+    return k;
+  }();
+  return keys;
+}
+
 int LookUpKey(const std::string& key) {
   // An exact code, name or abbreviation first: "jud" is Jude although Judges begins so.
-  for (std::size_t i = 0; i < kRefBooks.size(); ++i) {
-    const RefBook& b = kRefBooks[i];
-    if (key == Key(b.code) || key == Key(b.usfm) || key == Key(b.name))
-      return static_cast<int>(i) + 1;
+  const std::array<BookKeys, 66>& keys = Keys();
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const BookKeys& b = keys[i];
+    if (key == b.code || key == b.usfm || key == b.name) return static_cast<int>(i) + 1;
   }
   for (const Alias& a : kAliases)
     if (key == a.key) return a.book;
@@ -190,8 +205,8 @@ int LookUpKey(const std::string& key) {
   // "phl" is no beginning of Philippians, and must not become Philemon by way of "phlm".
   if (key.size() < 2) return 0;
   int found = 0;
-  for (std::size_t i = 0; i < kRefBooks.size(); ++i) {
-    if (!StartsWith(Key(kRefBooks[i].name), key)) continue;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (!StartsWith(keys[i].name, key)) continue;
     if (found != 0) return 0;
     found = static_cast<int>(i) + 1;
   }

@@ -2,8 +2,18 @@
 // "Jude 3", "GEN". One reader for every place that takes a reference from the user.
 #pragma once
 
+#include <compare>
 #include <string>
 #include <string_view>
+
+// A verse's place in the Bible: book 1..66, chapter, verse. Places compare in Bible
+// order.
+struct VersePlace {
+  int book = 0;
+  int chapter = 0;
+  int verse = 0;
+  auto operator<=>(const VersePlace&) const = default;
+};
 
 // A Bible reference as people write it. chapter, verse and lastVerse are 0 when absent.
 struct BibleRef {

@@ -1,0 +1,45 @@
+// Reading and writing Strong's numbers.
+#include "data/builder/strongs.h"
+
+std::optional<StrongsNumber> ParseStrongsNumber(std::string_view text) {
+  if (text.size() < 2) return std::nullopt;
+  const char letter = text[0];
+  StrongsNumber n;
+  if (letter == 'G' || letter == 'g') {
+    n.language = 'G';
+  } else if (letter == 'H' || letter == 'h') {
+    n.language = 'H';
+  } else {
+    return std::nullopt;
+  }
+  std::string_view digits = text.substr(1);
+  while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
+  if (digits.empty() || digits.size() > 5) return std::nullopt;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n.value = n.value * 10 + (c - '0');
+  }
+  if (n.value == 0) return std::nullopt;
+  return n;
+}
+
+std::string StrongsText(StrongsNumber number) {
+  std::string text(1, number.language);
+  text += std::to_string(number.value);
+  return text;
+}
+
+std::vector<StrongsNumber> LemmaNumbers(std::string_view lemma) {
+  std::vector<StrongsNumber> numbers;
+  size_t pos = 0;
+  while (pos < lemma.size()) {
+    while (pos < lemma.size() && lemma[pos] == ' ') ++pos;
+    size_t end = lemma.find(' ', pos);
+    if (end == std::string_view::npos) end = lemma.size();
+    std::string_view token = lemma.substr(pos, end - pos);
+    if (token.substr(0, 7) == "strong:") token.remove_prefix(7);
+    if (auto n = ParseStrongsNumber(token)) numbers.push_back(*n);
+    pos = end;
+  }
+  return numbers;
+}
