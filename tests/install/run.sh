@@ -288,8 +288,8 @@ fi
 # ---- A newer template: its new files are linked into the existing directory, and
 # nothing of the user's is replaced ----
 if [ -d "$USERDIR" ]; then
-  mkdir -p "$TEMPLATE/web"
-  printf 'new book\r\n' > "$TEMPLATE/web/GEN.txt"
+  mkdir -p "$TEMPLATE/later"
+  printf 'new book\r\n' > "$TEMPLATE/later/GEN.txt"
   printf 'new index\r\n' > "$TEMPLATE/sorvel.new"
   printf 'a new sample guide\r\n' > "$TEMPLATE/7.sgl"
   rm "$USERDIR/sorvel.doc"
@@ -298,9 +298,9 @@ if [ -d "$USERDIR" ]; then
     $T send-keys -t sorvel M-x
     wait_exit
   fi
-  [ -d "$USERDIR/web" ] && [ ! -L "$USERDIR/web" ] || fail "the new web directory was not made"
-  [ "$(readlink "$USERDIR/web/GEN.txt")" = "$TEMPLATE/web/GEN.txt" ] ||
-    fail "the new web/GEN.txt is not linked into the existing directory"
+  [ -d "$USERDIR/later" ] && [ ! -L "$USERDIR/later" ] || fail "the new later directory was not made"
+  [ "$(readlink "$USERDIR/later/GEN.txt")" = "$TEMPLATE/later/GEN.txt" ] ||
+    fail "the new later/GEN.txt is not linked into the existing directory"
   [ "$(readlink "$USERDIR/sorvel.new")" = "$TEMPLATE/sorvel.new" ] ||
     fail "the new sorvel.new is not linked into the existing directory"
   [ "$(readlink "$USERDIR/sorvel.doc")" = "$TEMPLATE/sorvel.doc" ] ||
@@ -309,7 +309,7 @@ if [ -d "$USERDIR" ]; then
   cmp -s "$USERDIR/sorvel.cfg" "$WORK/cfg.before" || fail "the start changed the user's sorvel.cfg"
   [ -f "$USERDIR/mine.txt" ] || fail "a newer template lost a file of the user's"
   # A later template without them: the links left are no fault.
-  rm -rf "$TEMPLATE/web" "$TEMPLATE/sorvel.new" "$TEMPLATE/7.sgl"
+  rm -rf "$TEMPLATE/later" "$TEMPLATE/sorvel.new" "$TEMPLATE/7.sgl"
   env -u XDG_DATA_HOME HOME="$HOMEDIR" "$BIN" < /dev/null > /dev/null 2> "$WORK/err"
   grep -q "links to" "$WORK/err" && fail "files dropped from the template were called missing: $(cat "$WORK/err")"
   fingerprint "$TEMPLATE" > "$WORK/template.after2"
