@@ -58,7 +58,7 @@ void RunIndexBlockJob(const BenchPaths& paths) {
   long long examined = 0;
   for (int i = 0; i < 7; ++i) {
     FreeDocument();
-    CurrentBook = kPsalms;
+    ChooseBook(kPsalms);
     LoadDocument();
     PageStart = PageTop = ListHead->next;
     SetWindow(1, 1, kScreenCols, kScreenRows);

@@ -55,7 +55,7 @@ long ReadBytesSoFar() {
 // Genesis loaded and its first line on top, as after start-up on book 1.
 void OpenGenesis() {
   FreeDocument();
-  CurrentBook = 1;
+  ChooseBook(1);
   LoadDocument();
   PageStart = PageTop = ListHead->next;
   SetWindow(1, 1, kScreenCols, kScreenRows);
@@ -63,7 +63,7 @@ void OpenGenesis() {
 
 // What the main loop does with Revelation chosen in the book picker.
 void PickerLoadsRevelation() {
-  CurrentBook = 66;
+  ChooseBook(66);
   ClearWindow();
   FreeDocument();
   LoadDocument();

@@ -48,7 +48,7 @@ void Fail(const std::string& what) {
 // Genesis loaded and its first page drawn, as the pager shows it after start-up.
 void ShowGenesis() {
   FreeDocument();
-  CurrentBook = 1;
+  ChooseBook(1);
   SetWindow(1, 1, kScreenCols, kScreenRows);
   LoadDocument();
   PageStart = ListHead->next;
@@ -80,7 +80,7 @@ double PickRevelation() {
   ClearWindow();
   console.Keys("<End><Enter>");
   const int chosen = BookPicker(CurrentBook);
-  CurrentBook = chosen;
+  ChooseBook(chosen);
   ClearWindow();
   FreeDocument();
   LoadDocument();

@@ -2,10 +2,21 @@
 // key queue, behaving like the DOS text console the program was written for. Every
 // screen draws here and nowhere else; the backend in use is told to show the model
 // before the program waits (for a key or for time), and supplies keys, tones and time.
+// Long work shows the model too: between the blocks it reads, and from a watching
+// thread while one system call of it blocks.
 #include "console/console.h"
 
+#include <pthread.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <mutex>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 
 ScreenModel Screen;
 
@@ -29,6 +40,76 @@ using std::chrono::milliseconds;
 // Work that runs longer than this without waiting shows the screen as it stands.
 constexpr milliseconds kShowWorkAfter{100};
 milliseconds workSince{0};  // when the screen was last shown or a wait ended
+
+// The watch over blocking calls (see BlockingCall): one thread, started at the first
+// watched call and sleeping whenever no call is watched, which shows the screen once a
+// call has blocked past its time. Its state is made once and never freed, so that the
+// thread, left running until the process ends, never meets a destroyed lock.
+struct CallWatch {
+  std::mutex lock;
+  std::condition_variable wake;
+  bool running = false;    // the thread exists in this process
+  bool sleeping = false;   // it waits for a call with no time set, and must be woken
+  unsigned long call = 0;  // numbers the watched calls
+  bool inCall = false;
+  std::chrono::steady_clock::time_point showAt;
+  ConsoleBackend* shownOn = nullptr;
+  bool shown = false;  // the screen was shown during this call
+};
+
+CallWatch* callWatch = nullptr;
+int blockingDepth = 0;  // BlockingCalls held by the program's thread; only the outer one watches
+
+void WatchCalls(CallWatch& w) {
+  std::unique_lock<std::mutex> held(w.lock);
+  for (;;) {
+    w.sleeping = true;
+    w.wake.wait(held, [&] { return w.inCall && !w.shown; });
+    w.sleeping = false;
+    // Nobody wakes the thread before the time is up, so that a run of quick calls costs
+    // no more than a lock each; a call that began meanwhile is looked at then, and its
+    // own time may have passed already.
+    const unsigned long call = w.call;
+    if (w.wake.wait_until(held, w.showAt, [&] { return !w.inCall || w.call != call; })) continue;
+    // Still blocked: the program's thread is inside the call and waits for this lock
+    // before it touches the screen again.
+    w.shownOn->Present();
+    w.shown = true;
+  }
+}
+
+// Starts the thread; false when the system has none to give, and the calls then go
+// unwatched. The thread takes no signals: their handlers run on the program's thread,
+// as they did before there was a second one.
+bool StartWatch(CallWatch& w) {
+  sigset_t all, old;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &old);
+  try {
+    std::thread(WatchCalls, std::ref(w)).detach();
+    w.running = true;
+  } catch (const std::system_error&) {
+    w.running = false;
+  }
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  return w.running;
+}
+
+CallWatch& Watch() {
+  if (callWatch == nullptr) {
+    callWatch = new CallWatch;
+    // A fork while the thread held the lock would leave the child a lock nobody gives
+    // back, and the child has no such thread: the forking thread holds the lock across
+    // the fork, both sides give it back, and a child starts a thread of its own should it
+    // ever watch a call.
+    pthread_atfork([] { callWatch->lock.lock(); }, [] { callWatch->lock.unlock(); },
+                   [] {
+                     callWatch->running = false;
+                     callWatch->lock.unlock();
+                   });
+  }
+  return *callWatch;
+}
 
 Cell& CellAt(int x, int y) {
   return Screen.cells[y - 1][x - 1];
@@ -290,4 +371,43 @@ void PresentScreen() {
 
 void KeepScreenCurrent() {
   if (backend != nullptr && backend->Clock() - workSince >= kShowWorkAfter) PresentScreen();
+}
+
+BlockingCall::BlockingCall() {
+  if (blockingDepth++ > 0 || backend == nullptr || !backend->WatchesBlockingCalls()) return;
+  // Work that has already run long shows the screen now; the call then has the whole
+  // time again before it is shown from the watch.
+  KeepScreenCurrent();
+  const milliseconds left =
+      std::max(kShowWorkAfter - (backend->Clock() - workSince), milliseconds{0});
+  CallWatch& w = Watch();
+  bool wake;
+  {
+    std::lock_guard<std::mutex> held(w.lock);
+    if (!w.running && !StartWatch(w)) return;
+    w.inCall = true;
+    ++w.call;
+    w.shown = false;
+    w.shownOn = backend;
+    w.showAt = std::chrono::steady_clock::now() + left;
+    wake = w.sleeping;
+  }
+  if (wake) w.wake.notify_one();
+  watched_ = true;
+}
+
+BlockingCall::~BlockingCall() {
+  --blockingDepth;
+  if (!watched_) return;
+  // The caller reads the call's errno after this.
+  const int callErrno = errno;
+  CallWatch& w = Watch();
+  bool shown;
+  {
+    std::lock_guard<std::mutex> held(w.lock);
+    w.inCall = false;
+    shown = w.shown;
+  }
+  if (shown) workSince = backend->Clock();
+  errno = callErrno;
 }

@@ -116,6 +116,10 @@ class ConsoleBackend {
   // A steady clock of any origin, by which the time between keys is told; the
   // terminal's is the system's steady clock.
   virtual std::chrono::milliseconds Clock() const;
+  // Whether a blocking call is watched (see BlockingCall), Present then being called
+  // from the watching thread while the program's thread waits in the call. The watch
+  // runs on the system's clock, so a backend of virtual time leaves it off.
+  virtual bool WatchesBlockingCalls() const { return true; }
 };
 
 // Installs the backend (not owned) and resets the model: whole-screen window, cursor at
@@ -173,3 +177,22 @@ void PresentScreen();
 // screen as it stands, so that a slow disk never leaves a frozen screen; work that ends
 // sooner shows nothing early, so a fast load does not flash its messages.
 void KeepScreenCurrent();
+
+// Held around one system call that may block for long (an open, a read or a write on a
+// slow or sleeping disk), so that the screen stays current even when that one call takes
+// all the time: should the work go on for about 100 ms without the screen shown (as
+// KeepScreenCurrent counts them) while the call still blocks, the screen is shown as it
+// stands, from a thread that watches the call. The program's own thread is inside the
+// call meanwhile and touches neither the model nor the backend, and it waits for that
+// showing to end before it goes on. A call that ends sooner shows nothing. Nothing
+// happens without a backend, or with one that does not want it (see ConsoleBackend).
+class BlockingCall {
+ public:
+  BlockingCall();
+  ~BlockingCall();
+  BlockingCall(const BlockingCall&) = delete;
+  BlockingCall& operator=(const BlockingCall&) = delete;
+
+ private:
+  bool watched_ = false;
+};

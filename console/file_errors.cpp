@@ -25,6 +25,9 @@ namespace {
 int operations = 0;
 int faultAt = 0;
 int faultCode = 0;
+// The stall of a slow disk: the file whose next system call stalls, and how.
+std::string stallName;
+void (*stallAction)() = nullptr;
 
 // Whether a directory above host path exists; decides between 2 and 3 for ENOENT.
 bool ParentExists(const std::string& path) {
@@ -178,9 +181,22 @@ int FileOperations() {
   return operations;
 }
 
+void InjectFileStall(std::string_view name, void (*stall)()) {
+  stallName = std::string(name);
+  stallAction = stall;
+}
+
+void StallIfInjected(std::string_view name) {
+  if (stallAction == nullptr || name != stallName) return;
+  void (*const stall)() = stallAction;
+  stallAction = nullptr;
+  stall();
+}
+
 void ResetFileServices() {
   DropHeldTexts();
   operations = 0;
   faultAt = 0;
   faultCode = 0;
+  stallAction = nullptr;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/console.h"
+
 // DOS error numbers used by the program.
 namespace ioerr {
 constexpr int kFileNotFound = 2;
@@ -36,10 +38,27 @@ constexpr int kOutOfMemory = 203;
 constexpr int kKillAtFault = -9;
 void InjectFileFault(int nth, int code);
 int FileOperations();
-// Clears any injected fault and the operation count, and lets every held text go.
+// Test-only, for a slow disk: the next system call on the file of that DOS name (spelt
+// as the program names it) stalls: `stall` runs inside the call, on the program's
+// thread, while the call blocks, and the call then goes on.
+void InjectFileStall(std::string_view name, void (*stall)());
+// Clears any injected fault, stall and the operation count, and lets every held text go.
 void ResetFileServices();
 
 enum class FileAction { kOpen, kRead, kWrite, kRename };
+
+// Runs the stall a test injected for the file of that DOS name, if any (and forgets it).
+void StallIfInjected(std::string_view name);
+
+// A system call on the file of that DOS name that may block on a slow disk (an open, a
+// block read, a write, a flush to the disk): run as a BlockingCall, so the screen stays
+// current while it blocks, with the stall a test injected for that file.
+template <typename Call>
+auto OnDisk(std::string_view name, Call call) {
+  BlockingCall blocking;
+  StallIfInjected(name);
+  return call();
+}
 
 // Counts one file operation; the DOS error number to fail it with when a test injected
 // a fault for it, else 0.

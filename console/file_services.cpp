@@ -247,7 +247,7 @@ int OpenAs(TextFile& f, std::string_view name, Mode mode, int& err) {
   const int flags = mode == Mode::kRead     ? O_RDONLY | O_NONBLOCK
                     : mode == Mode::kCreate ? O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK
                                             : O_RDWR | O_CREAT | O_NONBLOCK;
-  const int fd = open(r.path.c_str(), flags | O_CLOEXEC, 0666);
+  const int fd = OnDisk(name, [&] { return open(r.path.c_str(), flags | O_CLOEXEC, 0666); });
   if (fd < 0) {
     err = errno;
     return DosErrorFromErrno(err, FileAction::kOpen, r.path);
@@ -316,7 +316,7 @@ int FlushCode(TextFileImpl& f, int& err) {
     default:
       break;
   }
-  err = WriteAll(f.fd, data);
+  err = OnDisk(f.name, [&] { return WriteAll(f.fd, data); });
   if (err == 0) return 0;
   if (f.device != DeviceKind::kNone && err == EPIPE) return f.writeError = ioerr::kDeviceWriteFault;
   return f.writeError = DosErrorFromErrno(err, FileAction::kWrite);
@@ -337,31 +337,36 @@ void Flush(TextFileImpl& f) {
   if (const int code = FlushCode(f, err)) FailFileOperation(code, err, "write", f.name);
 }
 
+// Reads the next block into the buffer; false at the end of the file. Kept out of Peek,
+// which runs for every character read and must stay small enough to be inlined there.
+[[gnu::noinline]] bool Refill(TextFileImpl& f) {
+  if (f.drained) return false;
+  if (const int injected = CountFileOperation()) FailFileOperation(injected, 0, "read", f.name);
+  // A slow disk shows the screen as it stands (a loading message) instead of freezing.
+  KeepScreenCurrent();
+  f.buffer.resize(kBlockSize);
+  f.pos = 0;
+  const ssize_t got = OnDisk(f.name, [&] {
+    ssize_t n;
+    do {
+      n = read(f.fd, f.buffer.data(), kBlockSize);
+    } while (n < 0 && errno == EINTR);
+    return n;
+  });
+  if (got < 0) {
+    const int err = errno;
+    f.buffer.clear();
+    FailFileOperation(DosErrorFromErrno(err, FileAction::kRead), err, "read", f.name);
+  }
+  f.buffer.resize(static_cast<size_t>(got));
+  if (got == 0) f.drained = true;
+  return got > 0;
+}
+
 // The next character without taking it, or -1 at the end of the file.
 int Peek(TextFileImpl& f) {
   if (f.sawCtrlZ) return -1;
-  if (f.pos == f.buffer.size()) {
-    if (f.drained) return -1;
-    if (const int injected = CountFileOperation()) FailFileOperation(injected, 0, "read", f.name);
-    // A slow disk shows the screen as it stands (a loading message) instead of freezing.
-    KeepScreenCurrent();
-    f.buffer.resize(kBlockSize);
-    f.pos = 0;
-    ssize_t got;
-    do {
-      got = read(f.fd, f.buffer.data(), kBlockSize);
-    } while (got < 0 && errno == EINTR);
-    if (got < 0) {
-      const int err = errno;
-      f.buffer.clear();
-      FailFileOperation(DosErrorFromErrno(err, FileAction::kRead), err, "read", f.name);
-    }
-    f.buffer.resize(static_cast<size_t>(got));
-    if (got == 0) {
-      f.drained = true;
-      return -1;
-    }
-  }
+  if (f.pos == f.buffer.size() && !Refill(f)) return -1;
   const uint8_t c = static_cast<uint8_t>(f.buffer[f.pos]);
   if (c == kCtrlZ) {
     f.sawCtrlZ = true;
@@ -441,7 +446,8 @@ int CloseCode(TextFile& f, bool durably, int& err) {
   int code = impl.direction == Direction::kWrite ? FlushCode(impl, err) : 0;
   if (code == 0) code = CountFileOperation();
   const bool whole = !impl.scratchPath.empty();
-  if (code == 0 && (durably || whole) && impl.device == DeviceKind::kNone && fsync(impl.fd) != 0) {
+  if (code == 0 && (durably || whole) && impl.device == DeviceKind::kNone &&
+      OnDisk(impl.name, [&] { return fsync(impl.fd); }) != 0) {
     err = errno;
     code = DosErrorFromErrno(err, FileAction::kWrite);
   }

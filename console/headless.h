@@ -62,6 +62,11 @@ class HeadlessConsole : public ConsoleBackend {
   // A slow world for tests of long work: every look at the clock (Clock) moves it on
   // by `step`, as a slow disk would between two blocks. 0, the default, stops it.
   void SlowClock(std::chrono::milliseconds step) { slowClockStep_ = step; }
+  // Watches blocking calls as the terminal does (see BlockingCall), for the tests of a
+  // slow system call: off by default, since the watch runs on the system's clock and not
+  // on this console's virtual one.
+  void WatchBlockingCalls(bool on) { watchBlockingCalls_ = on; }
+  bool WatchesBlockingCalls() const override { return watchBlockingCalls_; }
   // Keeps the screen of every Present from now on, for tests of what the user saw.
   void RecordPresents() { recordPresents_ = true; }
   const std::vector<std::vector<std::string>>& PresentedScreens() const { return presented_; }
@@ -88,5 +93,6 @@ class HeadlessConsole : public ConsoleBackend {
   int presents_ = 0;
   std::chrono::milliseconds slowClockStep_{0};
   bool recordPresents_ = false;
+  bool watchBlockingCalls_ = false;
   std::vector<std::vector<std::string>> presented_;
 };

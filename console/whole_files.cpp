@@ -60,14 +60,16 @@ int SyncDirectoryOf(const std::string& path, int& err) {
   const std::string dir = slash == std::string::npos ? "."
                           : slash == 0               ? "/"
                                                      : path.substr(0, slash);
-  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    err = errno;
-  } else {
-    // Some file systems cannot sync a directory and say so with EINVAL; nothing is lost.
-    if (fsync(fd) != 0 && errno != EINVAL) err = errno;
-    close(fd);
-  }
+  OnDisk(path, [&] {
+    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+      err = errno;
+    } else {
+      // Some file systems cannot sync a directory and say so with EINVAL; nothing is lost.
+      if (fsync(fd) != 0 && errno != EINVAL) err = errno;
+      close(fd);
+    }
+  });
   return err != 0 ? DosErrorFromErrno(err, FileAction::kWrite, path) : 0;
 }
 
@@ -218,7 +220,8 @@ bool FileExists(std::string_view name) {
   const ResolvedName r = ResolveDosName(name);
   if (r.error != 0) return false;
   if (r.device != DeviceKind::kNone) return true;
-  const int fd = open(r.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd =
+      OnDisk(name, [&] { return open(r.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); });
   if (fd < 0) return false;
   struct stat st;
   const bool isFile = fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
@@ -234,15 +237,19 @@ bool FindFirst(std::string_view pattern, FindState& state, std::string& name) {
   state = FindState{};
   if (CountFileOperation() != 0) return false;
   if (pattern.find_first_of("\\/") != std::string_view::npos) return false;
-  DIR* d = opendir(".");
-  if (d == nullptr) return false;
-  while (const dirent* e = readdir(d)) {
-    const std::string_view entry = e->d_name;
-    if (entry.empty() || entry[0] == '.' || !MatchesWildcard(pattern, entry)) continue;
-    struct stat st;
-    if (stat(e->d_name, &st) == 0 && S_ISREG(st.st_mode)) state.names.emplace_back(entry);
-  }
-  closedir(d);
+  const bool listed = OnDisk(pattern, [&] {
+    DIR* d = opendir(".");
+    if (d == nullptr) return false;
+    while (const dirent* e = readdir(d)) {
+      const std::string_view entry = e->d_name;
+      if (entry.empty() || entry[0] == '.' || !MatchesWildcard(pattern, entry)) continue;
+      struct stat st;
+      if (stat(e->d_name, &st) == 0 && S_ISREG(st.st_mode)) state.names.emplace_back(entry);
+    }
+    closedir(d);
+    return true;
+  });
+  if (!listed) return false;
   std::sort(state.names.begin(), state.names.end());
   return FindNext(state, name);
 }

@@ -32,7 +32,7 @@ int fuzz::FuzzCompiler(const uint8_t* data, size_t size) {
     if (!compiled.starts_with(header) || !compiled.ends_with(header))
       fuzz::Fail("an incomplete compiled document was left");
   }
-  PendingGuide = "1";
+  ChooseGuide("1");
   fuzz::Call(LoadDocument);
   return 0;
 }

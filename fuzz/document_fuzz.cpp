@@ -17,7 +17,7 @@ int fuzz::FuzzDocument(const uint8_t* data, size_t size) {
   fuzz::Put("kjv/GEN.txt", std::string(reinterpret_cast<const char*>(data), size));
   fuzz::Put("I_READ.DOC", "");
   fuzz::Put("sorvel.doc", " Users guide\r\n");
-  CurrentBook = 1;
+  ChooseBook(1);
   if (!fuzz::Call(LoadDocument)) return 0;
 
   int count = 0;

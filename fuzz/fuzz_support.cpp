@@ -138,7 +138,7 @@ void LoadSmallBook() {
       "EXO 1:2 Names.\r\n");
   Put("sorvel.doc", " Users guide line 1\r\n Users guide line 2\r\n");
   Put("I_READ.DOC", "");
-  CurrentBook = 1;
+  ChooseBook(1);
   LoadDocument();
   PageTop = PageStart = ListHead->next;
 }

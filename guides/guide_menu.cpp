@@ -161,12 +161,9 @@ void ExitKey(Menu&) {
 // show the guide's title.
 void OpenGuide(Menu& menu) {
   CompileGuide();
-  PendingGuide = IntToText(CurrentGuide);
-  FreeDocument();
-  LoadDocument();
+  OpenCompiledGuide(CurrentGuide);
   PageTop = ListHead->next;
   PageStart = ListHead->next;
-  CurrentBook = 0;
   menu.done = true;
 }
 

@@ -335,11 +335,9 @@ void IndexSearch() {
                        : FindReference(tables, ParseIndexEntry(line).verseRef);
     } else if (entry.book > CurrentBook) {
       ResetTables(tables, nullptr);
-      FreeDocument();
       // A number with no book file (past 66, or an empty entry of the book list) takes
       // the loader's missing-file path, which shows the users' guide instead.
-      CurrentBook = entry.book;
-      LoadDocument();
+      OpenBook(entry.book);
       ResetTables(tables, ListHead);
       // Should no later entry hit, the reader still lands on a line of the new book.
       PageTop = PageStart = ListHead->next;

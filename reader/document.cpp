@@ -28,8 +28,9 @@ constexpr std::string_view kUsersGuideTitle = "SORVEL USERS GUIDE (SORVEL.DOC)";
 // hand-edited "KJV 70", or book 0 after an unknown id) has no code and so no file name,
 // and must go the users' guide way.
 bool ChooseFile() {
+  LoadedDocument.translation = std::string(DefaultTranslation().id);
   if (PendingGuide.empty()) {
-    DocPath = BookFileName(DefaultTranslation(), CurrentBook);
+    DocPath = BookFileName(DocumentTranslation(), CurrentBook);
     DocTitle = BookAt(CurrentBook).name;
     LastFileRead = "KJV " + IntToText(CurrentBook);
     return !DocPath.empty();
@@ -68,38 +69,24 @@ void FallBackToUsersGuide() {
 constexpr size_t kDocumentLineCost = sizeof(LineNode) + 16;
 constexpr size_t kDocumentMemoryLimit = size_t{64} << 20;
 
+// Releases the nodes of a list, from its head along the next links (each next link
+// taken before its node goes).
+void FreeLines(LineNode* head) {
+  for (LineNode* node = head; node != nullptr;) {
+    LineNode* next = node->next;
+    delete node;
+    node = next;
+  }
+}
+
 LineNode* Append(LineNode* after, std::string text) {
   LineNode* node = new LineNode{std::move(text), after, nullptr};
   after->next = node;
   return node;
 }
 
-}  // namespace
-
-void LoadDocument() {
-  // A caller that forgot to free the old list would leak it; free it here instead.
-  if (ListHead != nullptr && ListHead->next != nullptr) FreeDocument();
-
-  ClearWindow();
-  ShowTitleScreen();
-  NewLine();  // the cursor now stands at column 1 of row 23
-
-  bool present = ChooseFile();
-  if (!FileExists(kMarkerFile)) {
-    // That name does not exist either, so a first run always shows the users' guide.
-    DocPath = std::string(kMarkerFile);
-    present = false;
-  }
-
-  SetForeground(NormalColor + 128);
-  WriteText(CenterText("--[ Loading " + DocTitle + " from disk ]--", kMessageWidth));
-  SetForeground(NormalColor);
-
-  if (!present || !FileExists(DocPath)) FallBackToUsersGuide();
-
-  ReadDocumentFile(DocPath);
-}
-
+// The list part of a load: the list built from one file of the document form (a marker
+// column first on every line). The old list must be freed.
 void ReadDocumentFile(std::string_view path) {
   TextFile file;
   OpenRead(file, path);
@@ -137,15 +124,99 @@ void ReadDocumentFile(std::string_view path) {
   Close(file);
 }
 
-void FreeDocument() {
-  for (LineNode* node = ListHead; node != nullptr;) {
-    LineNode* next = node->next;
-    delete node;
-    node = next;
+}  // namespace
+
+void LoadDocument() {
+  // A caller that forgot to free the old list would leak it; free it here instead.
+  if (ListHead != nullptr && ListHead->next != nullptr) FreeDocument();
+
+  ClearWindow();
+  ShowTitleScreen();
+  NewLine();  // the cursor now stands at column 1 of row 23
+
+  bool present = ChooseFile();
+  if (!FileExists(kMarkerFile)) {
+    // That name does not exist either, so a first run always shows the users' guide.
+    DocPath = std::string(kMarkerFile);
+    present = false;
   }
+
+  SetForeground(NormalColor + 128);
+  WriteText(CenterText("--[ Loading " + DocTitle + " from disk ]--", kMessageWidth));
+  SetForeground(NormalColor);
+
+  if (!present || !FileExists(DocPath)) FallBackToUsersGuide();
+
+  ReadDocumentFile(DocPath);
+}
+
+void FreeDocument() {
+  FreeLines(ListHead);
   ListHead = LastNode = nullptr;
   PageTop = PageBottom = PageStart = nullptr;
   ++DocumentsFreed;
+}
+
+void ChooseBook(int book) {
+  CurrentBook = book;
+}
+
+void ChooseGuide(std::string_view guide) {
+  PendingGuide = std::string(guide);
+}
+
+void SetDocumentId(std::string_view id) {
+  LastFileRead = std::string(id);
+}
+
+void OpenBook(int book) {
+  FreeDocument();
+  ChooseBook(book);
+  LoadDocument();
+}
+
+void OpenCompiledGuide(int guide) {
+  ChooseGuide(IntToText(guide));
+  FreeDocument();
+  LoadDocument();
+  CurrentBook = 0;
+}
+
+void OpenOtherDocument(std::string_view path, std::string_view title) {
+  FreeDocument();
+  ReadDocumentFile(path);
+  DocPath = std::string(path);
+  DocTitle = std::string(title);
+  CurrentBook = 0;
+  LoadedDocument.translation = std::string(DefaultTranslation().id);
+}
+
+void StartDocumentStore() {
+  FreeDocument();
+  ListHead = new LineNode;
+}
+
+DocumentRecord SetDocumentAside() {
+  DocumentRecord aside = LoadedDocument;
+  ListHead = LastNode = nullptr;
+  return aside;
+}
+
+void RestoreDocument(DocumentRecord aside) {
+  FreeDocument();
+  LoadedDocument = std::move(aside);
+}
+
+void FreeDocumentAside(DocumentRecord& aside) {
+  FreeLines(aside.head);
+  aside.head = aside.last = nullptr;
+  PageTop = PageBottom = PageStart = nullptr;
+  ++DocumentsFreed;
+}
+
+const Translation& DocumentTranslation() {
+  const Translation* t = FindTranslation(LoadedDocument.translation);
+  return t != nullptr ? *t : DefaultTranslation();
 }
 
 KeptLine KeepLine(LineNode* line) {

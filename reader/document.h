@@ -1,17 +1,46 @@
 // The loaded document: a doubly linked list of display lines behind ListHead, built
-// from one text file (a book, a compiled study guide or the users' guide).
+// from one text file (a book, a compiled study guide or the users' guide), and its
+// record (shell/globals.h), which only this unit changes.
 #pragma once
 
+#include <string>
 #include <string_view>
 
-struct LineNode;
+#include "shell/globals.h"
+#include "text/translation.h"
 
 void LoadDocument();
 void FreeDocument();
-// The list part of a load: LineList built from one file of the document format (a
-// marker column first on every line), without the title screen and message and without
-// touching the document's identity, which is the caller's. The old list must be freed.
-void ReadDocumentFile(std::string_view path);
+
+// What the next LoadDocument opens: book 1..66 (a number outside has no file and takes
+// the users' guide way), or guide n's compiled document ("3", as an id writes it).
+void ChooseBook(int book);
+void ChooseGuide(std::string_view guide);
+// The document's id as the configuration records it ("KJV 5", "CSG 3"): at start, the
+// document the first load is to open.
+void SetDocumentId(std::string_view id);
+// The document in place of the one loaded: book `book`, as the book picker and the index
+// search open one; guide n's compiled document, after which no book is current.
+void OpenBook(int book);
+void OpenCompiledGuide(int guide);
+// A document read from a file of the document form that is no book nor guide (the
+// search results), under a title of its own; no book is current, and the id and the
+// guide file stay, so the configuration goes on naming the document read before it.
+void OpenOtherDocument(std::string_view path, std::string_view title);
+// Start-up's store: any document freed, and a new empty head for the first load.
+void StartDocumentStore();
+
+// The document loaded, set aside whole so that another can be loaded beside it: the
+// store is empty afterwards, as after FreeDocument, but nothing is freed. Restoring it
+// frees whatever was loaded since and puts the document back as it was; or it is freed
+// where it lies, once the new one is kept. Either frees a document, so the page
+// pointers are none afterwards, as after FreeDocument; the caller puts them back.
+DocumentRecord SetDocumentAside();
+void RestoreDocument(DocumentRecord aside);
+void FreeDocumentAside(DocumentRecord& aside);
+
+// The translation of the loaded document's verses.
+const Translation& DocumentTranslation();
 // True while the users' guide is loaded in place of the document LastFileRead names (a
 // first run, or a missing file): its lines are no lines of that document.
 bool UsersGuideStandsIn();

@@ -120,11 +120,9 @@ bool ShowSearchResults(std::string_view text) {
   LastFoundRefs = std::move(guide.lines);
   // Results shown over results still stand for the document read before the first.
   if (DocPath != kResultsFile) LineBeforeSearch = UsersGuideStandsIn() ? 1 : TopLineNumber();
-  FreeDocument();
-  ReadDocumentFile(kResultsFile);
-  DocPath = std::string(kResultsFile);
-  DocTitle = "Find: " + std::string(text);
-  CurrentBook = 0;
+  std::string title = "Find: ";
+  title += text;
+  OpenOtherDocument(kResultsFile, title);
   PageTop = PageStart = ListHead->next;
   return true;
 }

@@ -39,38 +39,6 @@ bool ShowsBook(int book) {
   return CurrentBook == book && !UsersGuideStandsIn();
 }
 
-// Everything the loader and the pager keep about the document shown.
-struct DocumentState {
-  LineNode* head;
-  LineNode* last;
-  LineNode* top;
-  std::string path, title, lastFileRead, lastGuideFile;
-  int book;
-};
-
-DocumentState SaveState() {
-  return {ListHead, LastNode, PageTop, DocPath, DocTitle, LastFileRead, LastGuideFile, CurrentBook};
-}
-
-void RestoreState(const DocumentState& s) {
-  ListHead = s.head;
-  LastNode = s.last;
-  PageTop = s.top;
-  DocPath = s.path;
-  DocTitle = s.title;
-  LastFileRead = s.lastFileRead;
-  LastGuideFile = s.lastGuideFile;
-  CurrentBook = s.book;
-}
-
-// Frees the list of a saved state while another is loaded.
-void FreeSaved(const DocumentState& s) {
-  const DocumentState shown = SaveState();
-  RestoreState(s);
-  FreeDocument();
-  RestoreState(shown);
-}
-
 // The key bar's row becomes the question; returns what was typed (empty for Esc).
 std::string AskForReference() {
   SetWindow(1, 1, kScreenCols, kScreenRows);
@@ -99,20 +67,19 @@ void RefuseReference() {
 // old document is freed and the line returned; otherwise the new one is, and the old
 // one is back in place with nothing changed.
 LineNode* LoadAndFind(const BibleRef& ref) {
-  const DocumentState old = SaveState();
-  ListHead = new LineNode;
-  LastNode = nullptr;
-  CurrentBook = ref.book;
+  LineNode* const top = PageTop;
+  DocumentRecord shown = SetDocumentAside();
+  ChooseBook(ref.book);
   ClearWindow();
   LoadDocument();
   // A book whose file is missing loads the users' guide instead, which has no verses.
   LineNode* line = UsersGuideStandsIn() ? nullptr : FindVerseLine(ref);
   if (line == nullptr) {
-    FreeDocument();
-    RestoreState(old);
+    RestoreDocument(std::move(shown));
+    PageTop = top;
     return nullptr;
   }
-  FreeSaved(old);
+  FreeDocumentAside(shown);
   PageTop = line;
   return line;
 }

@@ -59,6 +59,10 @@ void ApplySetting(const std::string& upper) {
     // Only the exact form "= YES" counts; "=YES" or "= Y" switch the option off.
     KeepCompiled = upper.find("= YES") != std::string::npos;
   } else if (upper.starts_with(kFileKey)) {
+    // The one writer of the document's record outside the document unit: before any
+    // document exists, the configuration names the one to open, and this unit sits
+    // below the screens (the study guide option rewrites the file), so it cannot call
+    // the document unit.
     LastFileRead = SettingValue(upper);
   } else if (upper.starts_with(kGuideKey)) {
     const int n = TextToInt(SettingValue(upper));

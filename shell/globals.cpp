@@ -2,18 +2,19 @@
 // state before start-up.
 #include "shell/globals.h"
 
-LineNode* ListHead = nullptr;
-LineNode* LastNode = nullptr;
+DocumentRecord LoadedDocument;
+LineNode*& ListHead = LoadedDocument.head;
+LineNode*& LastNode = LoadedDocument.last;
+std::string& DocPath = LoadedDocument.path;
+std::string& DocTitle = LoadedDocument.title;
+std::string& LastFileRead = LoadedDocument.id;
+std::string& LastGuideFile = LoadedDocument.guideFile;
+int& CurrentBook = LoadedDocument.book;
+std::string PendingGuide;
 LineNode* PageTop = nullptr;
 LineNode* PageBottom = nullptr;
 LineNode* PageStart = nullptr;
 int DocumentsFreed = 0;
-std::string DocPath;
-std::string DocTitle;
-std::string LastFileRead;
-std::string PendingGuide;
-std::string LastGuideFile;
-int CurrentBook = 0;
 int LastLineRead = 0;
 
 BookEntry BookTable[kBookCount + 1];
@@ -49,14 +50,10 @@ void ResetGlobals() {
     delete node;
     node = next;
   }
-  ListHead = LastNode = PageTop = PageBottom = PageStart = nullptr;
+  LoadedDocument = DocumentRecord{};
+  PageTop = PageBottom = PageStart = nullptr;
   DocumentsFreed = 0;
-  DocPath.clear();
-  DocTitle.clear();
-  LastFileRead.clear();
   PendingGuide.clear();
-  LastGuideFile.clear();
-  CurrentBook = 0;
   LastLineRead = 0;
   for (BookEntry& entry : BookTable) entry = BookEntry{};
   for (std::string& term : IndexTermTable) term.clear();

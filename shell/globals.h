@@ -28,20 +28,38 @@ struct BookEntry {
   std::string name;  // at most 16 characters
 };
 
-// Document store and pager.
-extern LineNode* ListHead;
-extern LineNode* LastNode;
+// The loaded document, one record: its lines and what the loader recorded about it, so
+// that setting the document aside and bringing it back (go-to tries a verse's book
+// beside the book shown) takes all of it. Only the document unit (reader/document.*)
+// changes it; the program reads its fields by the names below.
+struct DocumentRecord {
+  LineNode* head = nullptr;  // ListHead: the empty node before the first line
+  LineNode* last = nullptr;  // LastNode: the last line
+  std::string path;          // DocPath: the file it was read from
+  std::string title;         // DocTitle: for the pager's bars
+  std::string id;            // LastFileRead: "KJV n" or "CSG n", as the configuration has it
+  int book = 0;              // CurrentBook: 1..66, 0 while no book is loaded
+  std::string guideFile;     // LastGuideFile: the compiled guide last loaded in this run
+  std::string translation;   // the translation its verses are in ("KJV")
+  bool operator==(const DocumentRecord&) const = default;
+};
+extern DocumentRecord LoadedDocument;
+extern LineNode*& ListHead;
+extern LineNode*& LastNode;
+extern std::string& DocPath;
+extern std::string& DocTitle;
+extern std::string& LastFileRead;
+extern std::string& LastGuideFile;
+extern int& CurrentBook;
+// The guide whose compiled document the next load opens.
+extern std::string PendingGuide;
+
+// The pager's page pointers into the document's lines.
 extern LineNode* PageTop;
 extern LineNode* PageBottom;
 extern LineNode* PageStart;
 // Documents freed in this run: a line kept across a call is good while it is unchanged.
 extern int DocumentsFreed;
-extern std::string DocPath;
-extern std::string DocTitle;
-extern std::string LastFileRead;
-extern std::string PendingGuide;
-extern std::string LastGuideFile;
-extern int CurrentBook;
 // The line of the document (1 for the first) that the configuration records: from
 // start-up, the one the last exit recorded, which the first page shown in a run puts on
 // its top row (0 once that page is shown); at exit, the top line the reader leaves, which

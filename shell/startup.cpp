@@ -82,7 +82,7 @@ void RemoveCompiledGuides() {
 }  // namespace
 
 void StartUp() {
-  LastFileRead.clear();
+  SetDocumentId("");
   LoadFromName.clear();
   SaveToName.clear();
   KeepCompiled = true;
@@ -116,20 +116,20 @@ void StartUp() {
   SelectedTerm = 1;
   SavedTerm = 1;
   TermScroll = 0;
-  FreeDocument();  // nothing is loaded yet; this only guards against a second start-up
-  ListHead = new LineNode;
+  // Nothing is loaded yet; freeing only guards against a second start-up.
+  StartDocumentStore();
 }
 
 void ChooseFirstDocument() {
   // The configuration reader upper-cases its lines, so "kjv 7" arrives as "KJV 7".
   if (LastFileRead.empty()) {
-    CurrentBook = 1;
+    ChooseBook(1);
   } else if (StartsWith(LastFileRead, "KJV")) {
     // No upper bound here: a book beyond the table loads as a missing book.
-    CurrentBook = TextToInt(IdArgument());
-    if (CurrentBook < 1) CurrentBook = 1;
+    const int book = TextToInt(IdArgument());
+    ChooseBook(book < 1 ? 1 : book);
   } else if (StartsWith(LastFileRead, "CSG")) {
-    PendingGuide = IdArgument();
+    ChooseGuide(IdArgument());
   }
 }
 
@@ -140,10 +140,8 @@ void RunMainLoop() {
     ClearWindow();
     const int chosen = BookPicker(CurrentBook);
     if (chosen != 0 && chosen != CurrentBook) {
-      CurrentBook = chosen;
       ClearWindow();
-      FreeDocument();
-      LoadDocument();
+      OpenBook(chosen);
     }
   }
 }

@@ -209,6 +209,43 @@ TEST_F(DocumentTest, AKeptLineLastsAsLongAsItsDocument) {
   EXPECT_EQ(KeptLineNow(kept), nullptr);
 }
 
+// --- The document set aside and back -----------------------------------------------
+
+// A document set aside comes back whole, every field of its record as it was, whatever
+// was loaded meanwhile (a compiled guide here, which changes the guide file too).
+TEST_F(DocumentTest, ADocumentSetAsideComesBackAsItWas) {
+  LoadGenesis(DosLines({"\x1fGEN 1:1 In the beginning", " continued"}));
+  LastGuideFile = "5.csg";
+  const DocumentRecord before = LoadedDocument;
+  const std::vector<std::string> lines = Lines();
+  DocumentRecord aside = SetDocumentAside();
+  EXPECT_EQ(ListHead, nullptr);
+  Put("3.csg", DosLines({" a guide line"}));
+  ChooseGuide("3");
+  LoadDocument();
+  EXPECT_EQ(LastGuideFile, "3.csg");
+  EXPECT_NE(LoadedDocument, before);
+  RestoreDocument(std::move(aside));
+  EXPECT_EQ(LoadedDocument, before);
+  EXPECT_EQ(Lines(), lines);
+  EXPECT_EQ(PageTop, nullptr);  // what pointed into the guide is gone with it
+}
+
+TEST_F(DocumentTest, ADocumentSetAsideIsFreedWhereItLies) {
+  LoadGenesis(DosLines({"\x1fGEN 1:1 In the beginning"}));
+  const KeptLine kept = KeepLine(ListHead->next);
+  DocumentRecord aside = SetDocumentAside();
+  OpenBook(2);
+  const DocumentRecord exodus = LoadedDocument;
+  FreeDocumentAside(aside);
+  EXPECT_EQ(aside.head, nullptr);
+  EXPECT_EQ(KeptLineNow(kept), nullptr);
+  EXPECT_EQ(LoadedDocument, exodus);
+  EXPECT_EQ(CurrentBook, 2);
+  EXPECT_EQ(DocPath, "kjv\\EXO.txt");
+  EXPECT_EQ(LoadedDocument.translation, "KJV");
+}
+
 // --- DrawPage on a page start near the end of the document --------------------------
 
 TEST_F(DocumentTest, PageStartNearTheEndBlanksTheRowsBelowTheLastLine) {
