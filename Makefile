@@ -9,14 +9,16 @@ ASAN := build/asan
 RELEASE := build/release
 
 # What each command needs from Debian. Reading needs only the compiler and the packages
-# the data set is built from: DATA_PACKAGES, whose text the data set carries (the
-# Debian package names them as built using), and DATA_TOOLS, the programs that read
-# them. The tests add GoogleTest, tmux, and clang with its sanitizer and fuzzer runtime
-# (clang-runtime: the one of the installed clang, see cmake/packages.sh); the benchmarks
-# add Google Benchmark and less, their peer.
-DATA_PACKAGES := bible-kjv sword-dict-naves sword-text-kjv sword-text-web sword-text-sparv
+# the data directory is built from; the tests add GoogleTest, tmux, and clang with its
+# sanitizer and fuzzer runtime (clang-runtime: the one of the installed clang, see
+# cmake/packages.sh); the benchmarks add Google Benchmark and less, their peer. Of the
+# data packages, DATA_TOOLS are programs that read the others: the data set carries the
+# text of the rest, which the Debian package names as built using.
+DATA_PACKAGES := bible-kjv sword-dict-naves libsword-utils sword-text-kjv sword-text-web \
+  sword-text-sparv sword-dict-strongs-greek sword-dict-strongs-hebrew
 DATA_TOOLS := libsword-utils
-RUN_PACKAGES := g++ cmake $(DATA_PACKAGES) $(DATA_TOOLS)
+DATA_TEXTS = $(filter-out $(DATA_TOOLS),$(DATA_PACKAGES))
+RUN_PACKAGES := g++ cmake $(DATA_PACKAGES)
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev tmux clang clang-runtime
 BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev less
 # The Debian package's build needs what debian/control says and build-essential, which
@@ -48,7 +50,7 @@ MAKEFLAGS += -q
 endif
 endif
 ifneq ($(call goals_in,install),)
-ifneq ($(shell $(PACKAGE_CHECK) --check "make install" $(DATA_PACKAGES) $(DATA_TOOLS) >&2 || echo missing),)
+ifneq ($(shell $(PACKAGE_CHECK) --check "make install" $(DATA_PACKAGES) >&2 || echo missing),)
 MAKEFLAGS += -q
 endif
 endif
@@ -82,13 +84,13 @@ QUIET_STEP := sh $(CURDIR)/cmake/quiet_step.sh
 run:
 	@$(QUIET_STEP) "make run: building Sorvel in $(BUILD)/" $(BUILD)/build.log \
 	  sh -c '$(CONFIGURE) && cmake --build $(BUILD) -j $(JOBS)'
-	@$(QUIET_STEP) "make run: building the data directory $(BUILD)/data from $(DATA_PACKAGES)" \
+	@$(QUIET_STEP) "make run: building the data directory $(BUILD)/data from $(DATA_TEXTS)" \
 	  $(BUILD)/data.log cmake --build $(BUILD) --target sorvel_data -j $(JOBS)
 	@cd $(BUILD)/data && ../sorvel
 
 # The packages whose text the data set carries, one line (debian/rules reads it).
 print-data-packages:
-	@echo $(DATA_PACKAGES)
+	@echo $(DATA_TEXTS)
 
 test:
 	@cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DSORVEL_SANITIZE=ON -DSORVEL_WERROR=ON >/dev/null
@@ -171,7 +173,7 @@ deb-packages:
 	@:
 
 deb:
-	@for p in $(DATA_PACKAGES) $(DATA_TOOLS); do \
+	@for p in $(DATA_PACKAGES); do \
 	  echo " $(DEB_PACKAGES) " | grep -q " $$p " || \
 	    { echo "make deb: $$p, which the data set is built from, is not in debian/control's Build-Depends"; exit 1; }; \
 	done

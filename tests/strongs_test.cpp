@@ -1,5 +1,5 @@
 // Strong's numbers in the forms the modules and users write them.
-#include "data/builder/strongs.h"
+#include "text/strongs.h"
 
 #include <gtest/gtest.h>
 
@@ -44,15 +44,6 @@ TEST(StrongsNumber, IsWrittenWithoutPaddingAndOrdersGreekFirst) {
   EXPECT_EQ(StrongsText(*ParseStrongsNumber("H0430")), "H430");
   EXPECT_LT(StrongsKey({'G', 5624}), StrongsKey({'H', 1}));
   EXPECT_LT(StrongsKey({'G', 25}), StrongsKey({'G', 26}));
-}
-
-TEST(LemmaNumbers, TakesEveryNumberOfTheAttribute) {
-  EXPECT_EQ(LemmaNumbers("strong:G1063"), (std::vector<StrongsNumber>{{'G', 1063}}));
-  EXPECT_EQ(LemmaNumbers("strong:G2424 G5547"),
-            (std::vector<StrongsNumber>{{'G', 2424}, {'G', 5547}}));
-  EXPECT_EQ(LemmaNumbers("strong:H0430 lemma.TR:theos  strong:H0001"),
-            (std::vector<StrongsNumber>{{'H', 430}, {'H', 1}}));
-  EXPECT_TRUE(LemmaNumbers("lemma.TR:agape").empty());
 }
 
 }  // namespace

@@ -5,63 +5,27 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "data/builder/books.h"
+#include "support/built_data.h"
 #include "text/verse_map.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kData = fs::path(SORVEL_BUILD_DIR) / "data";
-
-std::string Whole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// A book file's verses: reference ("JON 1:17") to text, continuation lines joined with a
-// blank, in file order.
-struct Verses {
-  std::vector<std::string> order;
-  std::map<std::string, std::string> text;
-};
+using Verses = BookVerses;
 
 Verses ReadBook(const std::string& directory, const std::string& code) {
-  const fs::path path = kData / directory / (code + ".txt");
-  Verses v;
-  std::istringstream in(Whole(path));
-  std::string line;
-  std::string current;
-  while (std::getline(in, line)) {
-    EXPECT_TRUE(!line.empty() && line.back() == '\r') << path << ": a line without CR LF";
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty() && line[0] == '\x1f') {
-      const size_t colon = line.find(':');
-      const size_t blank = line.find(' ', colon);
-      current = line.substr(1, blank == std::string::npos ? std::string::npos : blank - 1);
-      v.order.push_back(current);
-      v.text[current] = blank == std::string::npos ? "" : line.substr(blank + 1);
-    } else {
-      EXPECT_FALSE(current.empty()) << path << ": text before the first verse";
-      EXPECT_EQ(line.substr(0, 1), " ") << path << ": " << line;
-      v.text[current] += line;  // the marker blank stands for the blank the wrap took
-    }
-  }
-  return v;
+  return ReadBuiltBook(directory, code);
 }
 
 std::vector<MapEntry> ReadMap(const std::string& directory) {
   std::vector<MapEntry> entries;
   std::string error;
-  EXPECT_TRUE(ParseVerseMap(Whole(kData / directory / "verses.map"), entries, error)) << error;
+  EXPECT_TRUE(ParseVerseMap(WholeFile(BuiltData() / directory / "verses.map"), entries, error))
+      << error;
   return entries;
 }
 

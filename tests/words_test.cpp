@@ -20,6 +20,8 @@ TEST(SplitWords, FoldsCaseAndJoinsAcrossHyphensAndApostrophes) {
                                       "brethren", "men"}));
   // The curly apostrophe reads as the straight one.
   EXPECT_EQ(Folded("LORD\xE2\x80\x99s"), (std::vector<std::string>{"lord's"}));
+  EXPECT_EQ(Folded("\xC3\x86neas and C\xC3\xA6sar"),
+            (std::vector<std::string>{"aeneas", "and", "caesar"}));
   // Spanish letters are letters, and their capitals fold.
   EXPECT_EQ(Folded("\xC2\xBF"
                    "C\xC3\x93MO, Se\xC3\xB1or?"),

@@ -32,6 +32,21 @@ std::vector<ModuleVerse> BibleVerses(const std::vector<SwordRecord>& records,
   return verses;
 }
 
+std::vector<StrongsNumber> LemmaNumbers(std::string_view lemma) {
+  std::vector<StrongsNumber> numbers;
+  size_t pos = 0;
+  while (pos < lemma.size()) {
+    while (pos < lemma.size() && lemma[pos] == ' ') ++pos;
+    size_t end = lemma.find(' ', pos);
+    if (end == std::string_view::npos) end = lemma.size();
+    std::string_view token = lemma.substr(pos, end - pos);
+    if (token.substr(0, 7) == "strong:") token.remove_prefix(7);
+    if (auto n = ParseStrongsNumber(token)) numbers.push_back(*n);
+    pos = end;
+  }
+  return numbers;
+}
+
 std::vector<StrongsNumber> SpanNumbers(const OsisSpan& span) {
   return LemmaNumbers(OsisAttribute(span.attributes, "lemma"));
 }

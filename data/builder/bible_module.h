@@ -6,12 +6,13 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/builder/kjv_text.h"
 #include "data/builder/osis_text.h"
-#include "data/builder/strongs.h"
 #include "data/builder/sword_module.h"
+#include "text/strongs.h"
 
 struct ModuleVerse {
   VerseId id;
@@ -24,6 +25,10 @@ struct ModuleVerse {
 // glossary after Revelation 22:21) is no verse's.
 std::vector<ModuleVerse> BibleVerses(const std::vector<SwordRecord>& records,
                                      const OsisOptions& options, const std::string& module);
+
+// The numbers of an OSIS lemma attribute: "strong:G1063", "strong:G2424 G5547",
+// "strong:H0430 lemma.TR:theos". Tokens that are no Strong's number are passed over.
+std::vector<StrongsNumber> LemmaNumbers(std::string_view lemma);
 
 // The Strong's numbers a <w> span carries.
 std::vector<StrongsNumber> SpanNumbers(const OsisSpan& span);

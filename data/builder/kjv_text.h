@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/line_wrap.h"
+
 struct VerseId {
   int book = 0;  // 1 to 66
   int chapter = 0;
@@ -33,14 +35,6 @@ bool ParseBibleOutput(std::string_view output, std::vector<Verse>& verses, std::
 
 // The reference as book files and study guides write it: "JOH 3:16".
 std::string VerseReference(const VerseId& id);
-
-// Splits text into lines of at most width characters (UTF-8, a character however many
-// bytes it takes), the first of them preceded by
-// prefix (which counts toward the width). Lines break only at a blank that stands alone
-// between two other characters, and that blank is dropped, so joining the pieces with
-// one blank between them gives prefix + text back exactly. A word too long for a line
-// gets a line of its own.
-std::vector<std::string> WrapText(std::string_view prefix, std::string_view text, int width);
 
 // The lines of one verse in a book file, without line ends: the first is character 31,
 // the reference, a blank and the start of the text; any further ones a blank and more.

@@ -20,13 +20,17 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "data/builder/books.h"
 #include "data/builder/handwritten.h"
+#include "data/builder/kjv_overlay.h"
 #include "data/builder/kjv_text.h"
+#include "data/builder/lexicon_source.h"
 #include "data/builder/nave_index.h"
 #include "data/builder/sword_module.h"
 #include "data/builder/term_list.h"
@@ -111,6 +115,46 @@ Guides ReadGuides(const fs::path& dir, const std::vector<Verse>& verses) {
   return g;
 }
 
+// The lexicon file's lines from Strong's two dictionaries, with the KJV's renderings
+// counted over the word tags; checked by reading it back. Tells what it holds.
+std::vector<std::string> LexiconLines(const std::vector<Verse>& verses, const Overlay& overlay) {
+  std::vector<LexiconEntry> entries = LexiconEntries(
+      ReadModule({"StrongsGreek", "sword-dict-strongs-greek", {}}), 'G', "StrongsGreek");
+  const size_t greek = entries.size();
+  for (LexiconEntry& e : LexiconEntries(
+           ReadModule({"StrongsHebrew", "sword-dict-strongs-hebrew", {}}), 'H', "StrongsHebrew"))
+    entries.push_back(std::move(e));
+  const std::map<StrongsNumber, std::string> renderings = Renderings(verses, overlay.verses);
+  std::set<StrongsNumber> listed;
+  for (LexiconEntry& e : entries) {
+    listed.insert(e.number);
+    if (auto it = renderings.find(e.number); it != renderings.end()) e.renderings = it->second;
+  }
+  std::string missing;
+  for (const auto& [number, line] : renderings)
+    if (!listed.count(number)) {
+      missing += ' ';
+      missing += StrongsText(number);
+    }
+  std::vector<std::string> lines = {
+      "; Strong's dictionaries (sword-dict-strongs-greek, sword-dict-strongs-hebrew),",
+      "; with the KJV's renderings of each number counted over the word tags", "; (sorvel.tag).",
+      ""};
+  for (const LexiconEntry& e : entries) {
+    for (std::string& l : LexiconLines(e)) lines.push_back(std::move(l));
+    lines.emplace_back();
+  }
+  std::string text, error;
+  for (const std::string& l : lines) text += l + "\r\n";
+  std::vector<LexiconEntry> back;
+  if (!ParseLexicon(text, back, error) || back != entries)
+    throw BuildError{"the lexicon does not read back as written (" + error + ")"};
+  std::cout << "Lexicon: " << greek << " Greek and " << entries.size() - greek
+            << " Hebrew entries, " << renderings.size() << " numbers with the KJV's renderings"
+            << (missing.empty() ? "" : "; tagged but not in the dictionaries:" + missing) << "\n";
+  return lines;
+}
+
 int Build(const fs::path& sourceDir, const fs::path& outDir) {
   std::vector<Verse> verses;
   std::string error;
@@ -125,6 +169,8 @@ int Build(const fs::path& sourceDir, const fs::path& outDir) {
       BibleVerses(ReadModule({"engKJV2006eb", "sword-text-kjv", {}}), kjvMarkup, "engKJV2006eb");
   WordKeys words;
   const std::vector<KjvVerse> kjvFeatures = KjvFeatures(verses, kjvEdition, words);
+  const Overlay overlay = MakeOverlay(verses, kjvEdition);
+  const std::vector<std::string> lexicon = LexiconLines(verses, overlay);
   std::vector<TranslationFiles> translations;
   OsisOptions translationMarkup;
   translationMarkup.spanned = {"w"};
@@ -169,6 +215,8 @@ int Build(const fs::path& sourceDir, const fs::path& outDir) {
       WriteLines(dir / (std::string(Book(book).code) + ".txt"), translations[t].books[book - 1]);
     WriteLines(dir / kVerseMapName, translations[t].mapLines);
   }
+  WriteLines(outDir / "sorvel.tag", overlay.lines);
+  WriteLines(outDir / "sorvel.lex", lexicon);
   std::vector<std::string> bookList, termList;
   for (int book = 1; book <= kBooks; ++book) bookList.push_back(BookListLine(book));
   for (const IndexTerm& t : terms) termList.push_back(t.term);
@@ -189,6 +237,7 @@ int Build(const fs::path& sourceDir, const fs::path& outDir) {
   for (const std::string& line : termReport) std::cout << "  " << line << "\n";
   std::cout << "Nave's most-referenced topics (not persons or places) left off the list:\n  "
             << LeftOffTopics(topics, verses, choices, 12) << "\n";
+  for (const std::string& line : overlay.report) std::cout << line << "\n";
   std::cout << "Translations beside the KJV, in its numbering:\n";
   for (const TranslationFiles& t : translations)
     for (const std::string& line : t.report) std::cout << "  " << line << "\n";

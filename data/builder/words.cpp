@@ -46,6 +46,11 @@ std::vector<TextWord> SplitWords(std::string_view text) {
     w.begin = pos;
     while (pos < text.size()) {
       c = Decode(text, pos, n);
+      if (c == 0xC6 || c == 0xE6) {  // the ligature of "Æneas", as "Aeneas" is written
+        w.folded += "ae";
+        pos += n;
+        continue;
+      }
       if (IsLetter(c)) {
         AppendUtf8(w.folded, Fold(c));
         pos += n;

@@ -1,7 +1,8 @@
 // The words of a verse as the data builder compares them: runs of letters (ASCII, the
 // accented Latin letters of the Spanish text, Greek and Hebrew), read from UTF-8. Case is
 // folded; a hyphen between two letters joins them ("Beth-el" is the word "bethel"), as an
-// apostrophe between two letters does ("LORD's" and "LORD’s" are both "lord's").
+// apostrophe between two letters does ("LORD's" and "LORD’s" are both "lord's"); the
+// ligature æ is "ae" ("Æneas" is "aeneas").
 // Everything else (punctuation, digits, blanks) stands between words.
 #pragma once
 

@@ -22,20 +22,8 @@ SOURCE=$(cd "$(dirname "$0")/../.." && pwd)
 for tool in dpkg dpkg-deb dpkg-query tmux readelf; do
   command -v $tool >/dev/null 2>&1 || { echo "FAIL: $tool is not installed"; exit 1; }
 done
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/sorvel-deb-XXXXXX") || exit 1
-T="tmux -L sorvel-deb-$$ -f $WORK/tmux.conf"
-cleanup() {
-  $T kill-server >/dev/null 2>&1
-  rm -rf "$WORK"
-}
-[ -n "${KEEP:-}" ] || trap cleanup EXIT
-FAILS=0
-fail() {
-  echo "FAIL: $*"
-  FAILS=$((FAILS + 1))
-}
-LC_ALL=C.UTF-8
-export LC_ALL
+. "$(dirname "$0")/../support/harness.sh"
+harness_init deb
 
 # ---- The packages' fields ----
 field() { dpkg-deb -f "$1" "$2"; }
@@ -130,34 +118,10 @@ case $verse in
 esac
 [ -e "$WORK/home0" ] && fail "sorvel john 3:16 made a directory in the home"
 
-cat > "$WORK/tmux.conf" <<'CONF'
-set -g status off
-set -g default-terminal tmux-256color
-set -sg escape-time 0
-CONF
 HOMEDIR=$WORK/home
 mkdir -p "$HOMEDIR"
-cat > "$WORK/session.sh" <<SESSION
-env -i HOME='$HOMEDIR' TERM=tmux-256color LANG=C.UTF-8 PATH=/usr/bin:/bin '$BIN'
-echo \$? > '$WORK/exit.tmp'
-mv '$WORK/exit.tmp' '$WORK/exit'
-exec sleep 600
-SESSION
-
-pane() { $T capture-pane -p -t sorvel; }
-wait_for() {
-  i=0
-  while [ $i -lt 300 ]; do
-    eval "$1" && return 0
-    sleep 0.05
-    i=$((i + 1))
-  done
-  fail "$2; the pane was:"
-  pane | sed 's/^/  | /'
-  return 1
-}
-
-if $T new-session -d -s sorvel -x 80 -y 25 -c "$WORK" "sh '$WORK/session.sh'"; then
+if start_in_tmux "$WORK" env -i HOME="$HOMEDIR" TERM=tmux-256color LANG=C.UTF-8 \
+    PATH=/usr/bin:/bin "$BIN"; then
   if wait_for 'pane | grep -qF "Error Loading File - Hit Enter"' "the first start showed no error line"; then
     $T send-keys -t sorvel Enter
     wait_for 'pane | grep -qF "SORVEL USERS GUIDE (SORVEL.DOC)"' "Enter did not show the users' guide"
@@ -166,8 +130,6 @@ if $T new-session -d -s sorvel -x 80 -y 25 -c "$WORK" "sh '$WORK/session.sh'"; t
   if wait_for '[ -s "$WORK/exit" ]' "Alt-X did not end the program"; then
     [ "$(cat "$WORK/exit")" = 0 ] || fail "Alt-X gave exit code $(cat "$WORK/exit")"
   fi
-else
-  fail "tmux would not start"
 fi
 USERDIR=$HOMEDIR/.local/share/sorvel
 [ "$(readlink "$USERDIR/sorvel.idx" 2>/dev/null)" = "$DATA/sorvel.idx" ] ||
@@ -177,8 +139,4 @@ fingerprint > "$WORK/root.after"
 cmp -s "$WORK/root.before" "$WORK/root.after" ||
   fail "running sorvel changed the unpacked root: $(diff "$WORK/root.before" "$WORK/root.after" | head -5)"
 
-if [ $FAILS -ne 0 ]; then
-  echo "$FAILS check(s) failed"
-  exit 1
-fi
-echo "all package checks passed"
+finish "all package checks passed"

@@ -14,7 +14,9 @@ set -u
 
 BUILD=${1:?usage: run.sh build-dir source-dir}
 SOURCE=${2:?usage: run.sh build-dir source-dir}
-command -v tmux >/dev/null 2>&1 || { echo "tmux not installed: skipped"; exit 77; }
+HERE=$(cd "$(dirname "$0")" && pwd)
+. "$HERE/../support/harness.sh"
+skip_without_tmux
 
 if [ ! -f "$BUILD/template/.built" ]; then
   echo "FAIL: the data set $BUILD/template is not built;"
@@ -25,36 +27,13 @@ for f in sorvel sorvel-launcher; do
   [ -x "$BUILD/$f" ] || { echo "FAIL: $BUILD/$f is not built"; exit 1; }
 done
 
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/sorvel-install-XXXXXX") || exit 1
+harness_init install
 STAGE=$WORK/stage
 PREFIX=/usr/local
 BIN=$STAGE$PREFIX/bin/sorvel
 TEMPLATE=$STAGE$PREFIX/share/sorvel
 HOMEDIR=$WORK/home
 USERDIR=$HOMEDIR/.local/share/sorvel
-RUN=0
-T=
-FAILS=0
-# tmux must know that the terminal speaks UTF-8, or it shows the heart as "_".
-LC_ALL=C.UTF-8
-export LC_ALL
-
-cleanup() {
-  n=1
-  while [ $n -le $RUN ]; do
-    tmux -L "sorvel-install-$$-$n" kill-server >/dev/null 2>&1
-    n=$((n + 1))
-  done
-  chmod -R u+w "$WORK" 2>/dev/null
-  rm -rf "$WORK"
-}
-[ -n "${KEEP:-}" ] || trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-fail() {
-  echo "FAIL: $*"
-  FAILS=$((FAILS + 1))
-}
 
 # A line of a DOS text file as the pager shows it: the marker column dropped, the CR
 # and trailing blanks cut, at most 79 characters.
@@ -62,17 +41,6 @@ shown_line() { sed -n "$2p" "$1" | tr -d '\r' | cut -c2- | sed 's/ *$//' | cut -
 
 # The mode of a new directory under the current umask, in octal (755 under umask 022).
 umask_mode() { printf '%o' $((0$1 & ~0$(umask))); }
-
-# A checksum of every file under a directory, with names and modes.
-fingerprint() {
-  (cd "$1" && find . -print | LC_ALL=C sort | while IFS= read -r f; do
-    if [ -f "$f" ]; then
-      printf '%s %s %s\n' "$f" "$(stat -c %a "$f")" "$(cksum < "$f")"
-    else
-      printf '%s %s\n' "$f" "$(stat -c %a "$f")"
-    fi
-  done)
-}
 
 # ---- The installation ----
 if ! DESTDIR=$STAGE cmake --install "$BUILD" --prefix "$PREFIX" > "$WORK/install.log" 2>&1; then
@@ -160,58 +128,12 @@ code=$?
 [ $code -eq 1 ] || fail "--find of an unknown word gave exit code $code, not 1"
 
 # ---- tmux ----
-cat > "$WORK/tmux.conf" <<'CONF'
-set -g status off
-set -g default-terminal tmux-256color
-set -sg escape-time 0
-CONF
 mkdir -p "$HOMEDIR" "$WORK/elsewhere"
 
-pane() { $T capture-pane -p -t sorvel; }
-
-# Waits until the pane shows the text, polling; fails after about 15 seconds.
-wait_text() {
-  i=0
-  while [ $i -lt 300 ]; do
-    pane | grep -qF -- "$1" && return 0
-    sleep 0.05
-    i=$((i + 1))
-  done
-  fail "the screen never showed '$1'; the pane was:"
-  pane | sed 's/^/  | /'
-  return 1
-}
-
-wait_exit() {
-  i=0
-  while [ $i -lt 300 ]; do
-    [ -s "$WORK/exit" ] && return 0
-    sleep 0.05
-    i=$((i + 1))
-  done
-  fail "the program did not end; the pane was:"
-  pane | sed 's/^/  | /'
-  return 1
-}
-
 # Starts the installed command in a fresh server, from a directory that is not the data
-# directory, with HOME the scratch home and XDG_DATA_HOME unset. The shell around it
-# records the exit code and stays, so that the last screen can be read.
+# directory, with HOME the scratch home and XDG_DATA_HOME unset.
 start() {
-  rm -f "$WORK/exit" "$WORK/exit.tmp"
-  RUN=$((RUN + 1))
-  T="tmux -L sorvel-install-$$-$RUN -f $WORK/tmux.conf"
-  cat > "$WORK/session.sh" <<SESSION
-unset XDG_DATA_HOME
-HOME='$HOMEDIR'
-export HOME
-'$BIN'
-echo \$? > '$WORK/exit.tmp'
-mv '$WORK/exit.tmp' '$WORK/exit'
-exec sleep 600
-SESSION
-  $T new-session -d -s sorvel -x 80 -y 25 -c "$WORK/elsewhere" "sh '$WORK/session.sh'" ||
-    { fail "tmux would not start"; return 1; }
+  start_in_tmux "$WORK/elsewhere" env -u XDG_DATA_HOME HOME="$HOMEDIR" "$BIN"
 }
 
 # ---- First start: users' guide, then Exodus from the book picker, a page, Alt-X ----
@@ -219,6 +141,7 @@ EXODUS=$TEMPLATE/kjv/EXO.txt
 if start && wait_text "Error Loading File - Hit Enter"; then
   pane | grep -qF -- "--[ Loading Genesis from disk ]--" ||
     fail "the first start did not try Genesis first"
+  wait_screen "$HERE/screens/first-start.txt"
   $T send-keys -t sorvel Enter
   if wait_text "Sorvel ♥ KJV ♥ SORVEL USERS GUIDE (SORVEL.DOC)"; then
     # Esc alone; the picker's key line shows when it has been taken.
@@ -361,8 +284,4 @@ if command -v make >/dev/null 2>&1; then
   [ -z "$left" ] || fail "make uninstall left files behind: $left"
 fi
 
-if [ $FAILS -ne 0 ]; then
-  echo "$FAILS check(s) failed"
-  exit 1
-fi
-echo "all install checks passed"
+finish "all install checks passed"

@@ -21,13 +21,8 @@
 # Usage: run.sh SOURCE-DIR
 set -u
 SOURCE=${1:?usage: run.sh source-dir}
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/sorvel-make-XXXXXX") || exit 1
-[ -n "${KEEP:-}" ] || trap 'rm -rf "$WORK"' EXIT
-FAILS=0
-fail() {
-  echo "FAIL: $*"
-  FAILS=$((FAILS + 1))
-}
+. "$(dirname "$0")/../support/harness.sh"
+harness_init make
 
 BIN=$WORK/bin
 mkdir -p "$BIN"
@@ -86,7 +81,7 @@ STANDIN
 chmod +x "$BIN"/dpkg "$BIN"/apt-get "$BIN"/apt-cache "$BIN"/id "$WORK/clang"
 
 RUN_SET="g++ cmake bible-kjv sword-dict-naves libsword-utils sword-text-kjv sword-text-web
-  sword-text-sparv"
+  sword-text-sparv sword-dict-strongs-greek sword-dict-strongs-hebrew"
 
 # Runs one make target from the source tree with the stand-ins. $1: installed packages,
 # $2: the uid id reports, $3: whether clang is on the PATH (yes/no), then make's
@@ -110,8 +105,8 @@ run_make "$RUN_SET" 1000 no packages
 [ $code -eq 0 ] || fail "make run's check failed without the test packages: $(cat "$WORK/out")"
 [ -s "$WORK/apt.log" ] && fail "make run's check ran apt-get: $(cat "$WORK/apt.log")"
 
-run_make "g++ cmake bible-kjv libsword-utils sword-text-kjv sword-text-web sword-text-sparv" \
-  1000 no packages
+run_make "g++ cmake bible-kjv libsword-utils sword-text-kjv sword-text-web sword-text-sparv
+  sword-dict-strongs-greek sword-dict-strongs-hebrew" 1000 no packages
 [ $code -ne 0 ] || fail "make run's check passed without sword-dict-naves"
 grep -qx "  apt-get install --no-install-recommends sword-dict-naves" "$WORK/out" ||
   fail "make run's check did not give the apt-get line for root: $(cat "$WORK/out")"
@@ -238,8 +233,4 @@ step sh -c 'echo "x.cpp:1: error: it broke"; false'
 [ $code -ne 0 ] || fail "a failing step gave exit code 0"
 grep -q "x.cpp:1: error: it broke" "$WORK/out" || fail "a failing step hid its output: $(cat "$WORK/out")"
 
-if [ $FAILS -ne 0 ]; then
-  echo "$FAILS check(s) failed"
-  exit 1
-fi
-echo "all Makefile checks passed"
+finish "all Makefile checks passed"

@@ -50,6 +50,17 @@ class SignalEndingTest : public ::testing::TestWithParam<Ending> {
     ASSERT_TRUE(pty_.Start(program));
   }
 
+  // Ends the run: Ctrl-C typed on the terminal, or the signal sent with kill; then
+  // waits for the end.
+  void End(bool byKey, int signal) {
+    if (byKey) {
+      Type("\x03");
+    } else {
+      ASSERT_TRUE(pty_.Signal(signal));
+    }
+    ASSERT_TRUE(pty_.WaitForEnd(milliseconds(20000))) << "the program did not end";
+  }
+
   // Types the bytes on the terminal.
   void Type(const std::string& bytes) {
     ASSERT_TRUE(pty_.Send(bytes)) << "the keys were not taken";
@@ -83,12 +94,7 @@ TEST_P(SignalEndingTest, GivesTheTerminalBack) {
     Type(ending.typedFirst);
     pty_.ReadFor(milliseconds(30));
   }
-  if (ending.byKey) {
-    Type("\x03");
-  } else {
-    ASSERT_TRUE(pty_.Signal(ending.signal));
-  }
-  ASSERT_TRUE(pty_.WaitForEnd(milliseconds(20000))) << "the program did not end";
+  ASSERT_NO_FATAL_FAILURE(End(ending.byKey, ending.signal));
   const int status = pty_.Status();
 
   if (ending.killedBySignal) {
@@ -173,12 +179,7 @@ TEST_F(SignalCleanUpTest, TheCompilersScratchFileGoesWithTheRun) {
     ASSERT_TRUE(pty_.ReadUntil("FILE NOT FOUND WHILE COMPILING", 0, milliseconds(5000)))
         << pty_.Output();
     ASSERT_TRUE(fs::exists(dir_ / "~csg~.tmp")) << "no compile under way";
-    if (c.byKey) {
-      Type("\x03");
-    } else {
-      ASSERT_TRUE(pty_.Signal(c.signal));
-    }
-    ASSERT_TRUE(pty_.WaitForEnd(milliseconds(20000))) << "the program did not end";
+    ASSERT_NO_FATAL_FAILURE(End(c.byKey, c.signal));
     const int status = pty_.Status();
     ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
     EXPECT_EQ(WEXITSTATUS(status), 255);

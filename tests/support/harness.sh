@@ -8,14 +8,18 @@
 #   skip_without_tmux      exits 77 (skipped) when tmux is not installed
 #   absolute PATH          PATH made absolute
 #   crlf                   a filter ending each line in CR LF, as the data files are
+#   fingerprint DIR        every file and directory under DIR with its mode, and the
+#                          files' checksums (links as links), to compare before and after
 #   reader_test NAME SORVEL MAKE_DATA
 #                          a tmux test of the built reader: skipped without tmux, then
-#                          harness_init NAME, SORVEL made absolute, and the tests' small
+#                          harness_init NAME, SORVEL made absolute, the tests' small
 #                          data set written by MAKE_DATA (sorvel_test_data) into
-#                          DATA=$WORK/data, for the test to add its own files to
+#                          DATA=$WORK/data, for the test to add its own files to, and
+#                          SCREENS the test's folder of expected screens
 #
 # A program in a real terminal, a private tmux server of its own at 80x25:
-#   start DIR COMMAND...   a fresh server running COMMAND in DIR; the shell around it
+#   start_in_tmux DIR COMMAND...
+#                          a fresh server running COMMAND in DIR; the shell around it
 #                          writes the terminal settings before and after it to
 #                          $WORK/before and $WORK/after, its process id to $WORK/pid and
 #                          its exit code to $WORK/exit, then stays, so that the last
@@ -60,6 +64,16 @@ absolute() {
 
 crlf() { sed 's/$/\r/'; }
 
+fingerprint() {
+  (cd "$1" && find . -print | LC_ALL=C sort | while IFS= read -r f; do
+    if [ -f "$f" ] && [ ! -L "$f" ]; then
+      printf '%s %s %s\n' "$f" "$(stat -c %a "$f")" "$(cksum < "$f")"
+    else
+      printf '%s %s\n' "$f" "$(stat -c %a "$f")"
+    fi
+  done)
+}
+
 # The argument in single quotes, for a line of shell.
 quote() {
   printf "'%s'" "$(printf '%s' "$1" | sed "s/'/'\\\\''/g")"
@@ -75,7 +89,7 @@ harness_init() {
   LC_ALL=C.UTF-8
   export LC_ALL
   if [ -n "${KEEP:-}" ]; then
-    trap 'echo "kept $WORK and the tmux servers sorvel-$HARNESS_NAME-$$-*"' EXIT
+    trap 'echo "kept $WORK"; [ "$RUN" -eq 0 ] || echo "and the tmux servers sorvel-$HARNESS_NAME-$$-1..$RUN"' EXIT
   else
     trap cleanup EXIT
   fi
@@ -91,6 +105,7 @@ reader_test() {
   skip_without_tmux
   harness_init "$1"
   SORVEL=$(absolute "$2")
+  SCREENS=$(cd "$(dirname "$0")" && pwd)/screens
   DATA=$WORK/data
   "$3" "$DATA" || { echo "FAIL: $3 wrote no data directory"; exit 1; }
 }
@@ -107,7 +122,7 @@ cleanup() {
   rm -rf "$WORK"
 }
 
-start() {
+start_in_tmux() {
   dir=$1
   shift
   rm -f "$WORK/exit" "$WORK/exit.tmp" "$WORK/before" "$WORK/after" "$WORK/pid"

@@ -9,11 +9,9 @@
 # not installed. With KEEP=1 the server and the working directory are left behind.
 set -u
 
-HERE=$(cd "$(dirname "$0")" && pwd)
-. "$HERE/../support/harness.sh"
+. "$(dirname "$0")/../support/harness.sh"
 USAGE="usage: find.sh path-to-sorvel path-to-sorvel_test_data"
 reader_test find "${1:?$USAGE}" "${2:?$USAGE}"
-SCREENS=$HERE/screens
 
 # The small data set (DATA), with Genesis, Jeremiah and John holding real verses.
 {
@@ -35,7 +33,7 @@ SCREENS=$HERE/screens
   printf ' his belly shall flow rivers of living water.\n'
 } | crlf > "$DATA/kjv/JOH.txt"
 
-if start "$DATA" "$SORVEL" && wait_row 1 "Sorvel ♥ KJV ♥ Genesis"; then
+if start_in_tmux "$DATA" "$SORVEL" && wait_row 1 "Sorvel ♥ KJV ♥ Genesis"; then
   $T send-keys -t sorvel F
   if wait_row 25 "Find:"; then
     $T send-keys -t sorvel -l '"living water"'

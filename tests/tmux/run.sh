@@ -10,11 +10,9 @@
 # look.
 set -u
 
-HERE=$(cd "$(dirname "$0")" && pwd)
-. "$HERE/../support/harness.sh"
+. "$(dirname "$0")/../support/harness.sh"
 USAGE="usage: run.sh path-to-sorvel path-to-sorvel_test_data"
 reader_test tmux "${1:?$USAGE}" "${2:?$USAGE}"
-SCREENS=$HERE/screens
 
 # The small data set (DATA), with a Genesis and a Psalms of this test's own:
 # Genesis: chapter 1 of 31 verses and chapter 2 of 29, one line each, marker 31 first.
@@ -39,7 +37,7 @@ check_terminal() {
 }
 
 # ---- Run 1: the first page, PgDn, Alt-X ----
-if start "$DATA" "$SORVEL" && wait_row 1 "Sorvel ♥ KJV ♥ Genesis"; then
+if start_in_tmux "$DATA" "$SORVEL" && wait_row 1 "Sorvel ♥ KJV ♥ Genesis"; then
   row 2 | grep -q "^GEN 1:1 Verse 1 of the first chapter" || fail "row 2 is not the first verse: $(row 2)"
   row 24 | grep -q "^GEN 1:23 " || fail "row 24 is not the 23rd line: $(row 24)"
   row 25 | grep -qF "PgUp/Down, Home/End, Esc=Books" || fail "no bottom bar: $(row 25)"
@@ -71,7 +69,7 @@ if start "$DATA" "$SORVEL" && wait_row 1 "Sorvel ♥ KJV ♥ Genesis"; then
 fi
 
 # ---- Run 2: Ctrl-C ends with 255 and gives the terminal back ----
-if start "$DATA" "$SORVEL" && wait_row 1 "Sorvel ♥ KJV ♥ Genesis"; then
+if start_in_tmux "$DATA" "$SORVEL" && wait_row 1 "Sorvel ♥ KJV ♥ Genesis"; then
   $T send-keys -t sorvel C-c
   if wait_file "$WORK/exit"; then
     [ "$(cat "$WORK/exit")" = 255 ] || fail "Ctrl-C exit code $(cat "$WORK/exit"), not 255"
@@ -82,7 +80,7 @@ fi
 # ---- Runs 3-5: SIGTERM and SIGHUP end as Ctrl-C does; a fatal signal still gives the
 # terminal back before the process dies of it ----
 for sig in TERM HUP SEGV; do
-  if start "$DATA" "$SORVEL" && wait_row 1 "Sorvel ♥ KJV ♥ Genesis" && wait_file "$WORK/pid"; then
+  if start_in_tmux "$DATA" "$SORVEL" && wait_row 1 "Sorvel ♥ KJV ♥ Genesis" && wait_file "$WORK/pid"; then
     kill -s $sig "$(cat "$WORK/pid")"
     if wait_file "$WORK/exit"; then
       code=$(cat "$WORK/exit")
@@ -97,7 +95,7 @@ done
 
 # ---- Run 6: G goes to a reference in another book; typing picks a book ----
 # Run 1 left with line 23 on top, so this run reopens there and G offers that verse.
-if start "$DATA" "$SORVEL" && wait_row 1 "Sorvel ♥ KJV ♥ Genesis"; then
+if start_in_tmux "$DATA" "$SORVEL" && wait_row 1 "Sorvel ♥ KJV ♥ Genesis"; then
   row 2 | grep -q "^GEN 1:23 " || fail "the run did not reopen at line 23: row 2 is $(row 2)"
   $T send-keys -t sorvel G
   if wait_row 25 "Go to reference: Genesis 1:23"; then

@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 struct StrongsNumber {
   char language = 'G';  // 'G' or 'H'
@@ -28,7 +27,3 @@ std::string StrongsText(StrongsNumber number);
 inline uint32_t StrongsKey(StrongsNumber number) {
   return (number.language == 'H' ? 1u << 20 : 0u) | static_cast<uint32_t>(number.value);
 }
-
-// The numbers of an OSIS lemma attribute: "strong:G1063", "strong:G2424 G5547",
-// "strong:H0430 lemma.TR:theos". Tokens that are no Strong's number are passed over.
-std::vector<StrongsNumber> LemmaNumbers(std::string_view lemma);

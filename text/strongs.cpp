@@ -1,5 +1,5 @@
 // Reading and writing Strong's numbers.
-#include "data/builder/strongs.h"
+#include "text/strongs.h"
 
 std::optional<StrongsNumber> ParseStrongsNumber(std::string_view text) {
   if (text.size() < 2) return std::nullopt;
@@ -27,19 +27,4 @@ std::string StrongsText(StrongsNumber number) {
   std::string text(1, number.language);
   text += std::to_string(number.value);
   return text;
-}
-
-std::vector<StrongsNumber> LemmaNumbers(std::string_view lemma) {
-  std::vector<StrongsNumber> numbers;
-  size_t pos = 0;
-  while (pos < lemma.size()) {
-    while (pos < lemma.size() && lemma[pos] == ' ') ++pos;
-    size_t end = lemma.find(' ', pos);
-    if (end == std::string_view::npos) end = lemma.size();
-    std::string_view token = lemma.substr(pos, end - pos);
-    if (token.substr(0, 7) == "strong:") token.remove_prefix(7);
-    if (auto n = ParseStrongsNumber(token)) numbers.push_back(*n);
-    pos = end;
-  }
-  return numbers;
 }

@@ -1,0 +1,134 @@
+// Reading and writing the lexicon's entries.
+#include "text/lexicon.h"
+
+#include "text/line_wrap.h"
+
+namespace {
+
+struct Field {
+  const char* name;
+  std::string LexiconEntry::*text;
+};
+
+// The fields after the number, in the order they are written.
+const Field kFields[] = {
+    {"word", &LexiconEntry::word},          {"translit", &LexiconEntry::transliteration},
+    {"pron", &LexiconEntry::pronunciation}, {"def", &LexiconEntry::definition},
+    {"kjv", &LexiconEntry::renderings},
+};
+
+// The lines of text from start, one at a time, without their line ends.
+class Lines {
+ public:
+  Lines(std::string_view text, size_t start) : text_(text), pos_(start) {}
+  bool Next(std::string_view& line) {
+    if (pos_ >= text_.size()) return false;
+    size_t end = text_.find('\n', pos_);
+    if (end == std::string_view::npos) end = text_.size();
+    line = text_.substr(pos_, end - pos_);
+    pos_ = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    ++number_;
+    return true;
+  }
+  int number() const { return number_; }
+
+ private:
+  std::string_view text_;
+  size_t pos_;
+  int number_ = 0;
+};
+
+// Reads one entry from lines, its "entry" line first; stops after its empty line or at
+// the end. False with a message when a line does not fit.
+bool ReadEntry(Lines& lines, std::string_view first, LexiconEntry& entry, std::string& error) {
+  if (first.substr(0, 6) != "entry ") {
+    error = "an entry must begin with its number";
+    return false;
+  }
+  std::optional<StrongsNumber> n = ParseStrongsNumber(first.substr(6));
+  if (!n) {
+    error = "not a Strong's number: " + std::string(first.substr(6));
+    return false;
+  }
+  entry = LexiconEntry{};
+  entry.number = *n;
+  std::string* field = nullptr;
+  std::string_view line;
+  while (lines.Next(line)) {
+    if (line.empty()) return true;
+    if (line[0] == ' ') {
+      if (field == nullptr) {
+        error = "a continuation line without a field";
+        return false;
+      }
+      *field += line;  // its blank stands for the one the wrap took
+      continue;
+    }
+    const size_t blank = line.find(' ');
+    const std::string_view name = line.substr(0, blank);
+    field = nullptr;
+    for (const Field& f : kFields)
+      if (name == f.name) field = &(entry.*f.text);
+    if (field == nullptr) {
+      error = "unknown field " + std::string(name);
+      return false;
+    }
+    *field = blank == std::string_view::npos ? "" : std::string(line.substr(blank + 1));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ParseLexicon(std::string_view text, std::vector<LexiconEntry>& entries, std::string& error) {
+  entries.clear();
+  Lines lines(text, 0);
+  std::string_view line;
+  while (lines.Next(line)) {
+    if (line.empty() || line[0] == ';') continue;
+    const int at = lines.number();
+    LexiconEntry e;
+    if (!ReadEntry(lines, line, e, error)) {
+      error = "line " + std::to_string(lines.number()) + ": " + error;
+      return false;
+    }
+    if (!entries.empty() && !(entries.back().number < e.number)) {
+      error = "line " + std::to_string(at) + ": the numbers are out of order";
+      return false;
+    }
+    entries.push_back(std::move(e));
+  }
+  return true;
+}
+
+std::optional<LexiconEntry> FindLexiconEntry(std::string_view text, StrongsNumber number) {
+  const std::string_view head = "entry ";
+  for (size_t at = text.find(head); at != std::string_view::npos; at = text.find(head, at + 1)) {
+    if (at > 0 && text[at - 1] != '\n') continue;
+    size_t end = text.find('\n', at);
+    std::string_view first = text.substr(at, end == std::string_view::npos ? end : end - at);
+    if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
+    if (ParseStrongsNumber(first.substr(head.size())) != number) continue;
+    Lines lines(text, at);
+    lines.Next(first);
+    LexiconEntry e;
+    std::string error;
+    if (!ReadEntry(lines, first, e, error)) return std::nullopt;
+    return e;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> LexiconLines(const LexiconEntry& entry) {
+  std::vector<std::string> lines = {"entry " + StrongsText(entry.number)};
+  for (const Field& f : kFields) {
+    const std::string& text = entry.*f.text;
+    if (text.empty()) continue;
+    // Continuation lines take one more character, their blank.
+    std::vector<std::string> wrapped = WrapText(std::string(f.name) + " ", text, kLexiconWidth - 1);
+    for (size_t i = 0; i < wrapped.size(); ++i)
+      lines.push_back(i == 0 ? wrapped[i] : " " + wrapped[i]);
+  }
+  return lines;
+}

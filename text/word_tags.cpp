@@ -1,0 +1,172 @@
+// Reading and writing the lines of the KJV's word tags.
+#include "text/word_tags.h"
+
+#include <algorithm>
+
+namespace {
+
+std::vector<std::string_view> Fields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  size_t pos = 0;
+  while (pos < line.size()) {
+    while (pos < line.size() && line[pos] == ' ') ++pos;
+    size_t end = pos;
+    while (end < line.size() && line[end] != ' ') ++end;
+    if (end > pos) fields.push_back(line.substr(pos, end - pos));
+    pos = end;
+  }
+  return fields;
+}
+
+// A decimal number making up all of text (up to 9 digits).
+bool ReadNumber(std::string_view text, uint32_t& value) {
+  if (text.empty() || text.size() > 9) return false;
+  value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<uint32_t>(c - '0');
+  }
+  return true;
+}
+
+// "C:V" with both at least 1.
+bool ReadPlace(std::string_view text, int& chapter, int& verse) {
+  const size_t colon = text.find(':');
+  uint32_t c = 0, v = 0;
+  if (colon == std::string_view::npos || !ReadNumber(text.substr(0, colon), c) ||
+      !ReadNumber(text.substr(colon + 1), v) || c == 0 || v == 0 || c > 999 || v > 999)
+    return false;
+  chapter = static_cast<int>(c);
+  verse = static_cast<int>(v);
+  return true;
+}
+
+// "START+LENGTH" with a length of at least 1.
+bool ReadPiece(std::string_view text, TextPiece& piece) {
+  const size_t plus = text.find('+');
+  return plus != std::string_view::npos && ReadNumber(text.substr(0, plus), piece.start) &&
+         ReadNumber(text.substr(plus + 1), piece.length) && piece.length > 0;
+}
+
+std::string PieceText(const TextPiece& p) {
+  std::string s = std::to_string(p.start);
+  s += '+';
+  s += std::to_string(p.length);
+  return s;
+}
+
+// The items joined into lines of at most kMaxTagLine, each line starting with head.
+void AddLines(const std::string& head, const std::vector<std::string>& items,
+              std::vector<std::string>& lines) {
+  std::string line;
+  for (const std::string& item : items) {
+    if (!line.empty() && line.size() + 1 + item.size() > kMaxTagLine) {
+      lines.push_back(line);
+      line.clear();
+    }
+    if (line.empty()) line = head;
+    line += ' ';
+    line += item;
+  }
+  if (!line.empty()) lines.push_back(line);
+}
+
+uint32_t End(const TextPiece& p) {
+  return p.start + p.length;
+}
+
+}  // namespace
+
+bool ParseWordTags(std::string_view text, std::vector<VerseTags>& verses, std::string& error) {
+  verses.clear();
+  size_t start = 0;
+  for (int lineNo = 1; start < text.size(); ++lineNo) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::vector<std::string_view> f = Fields(line);
+    if (f.empty() || f[0][0] == ';') continue;
+    auto fail = [&](const std::string& what) {
+      error = "line " + std::to_string(lineNo) + ": " + what;
+      return false;
+    };
+    if (f.size() < 4) return fail("a verse, a kind and items are wanted");
+    VersePlace place;
+    for (int b = 1; b <= 66 && place.book == 0; ++b)
+      if (f[0] == ReferenceBookCode(b)) place.book = b;
+    if (place.book == 0) return fail("no book has the code " + std::string(f[0]));
+    if (!ReadPlace(f[1], place.chapter, place.verse)) return fail("no chapter:verse");
+    if (f[2] != "S" && f[2] != "A" && f[2] != "J") return fail("the kind is not S, A or J");
+    if (verses.empty() || verses.back().place != place) {
+      if (!verses.empty() && !(verses.back().place < place))
+        return fail("the verse stands out of order or apart from its other lines");
+      verses.push_back({place, {}, {}, {}});
+    }
+    VerseTags& v = verses.back();
+    for (size_t i = 3; i < f.size(); ++i) {
+      std::string_view item = f[i];
+      NumberedWords words;
+      if (f[2] == "S") {
+        const size_t eq = item.find('=');
+        if (eq == std::string_view::npos) return fail("an item without its numbers");
+        std::string_view numbers = item.substr(eq + 1);
+        item = item.substr(0, eq);
+        while (true) {
+          const size_t comma = numbers.find(',');
+          auto n = ParseStrongsNumber(numbers.substr(0, comma));
+          if (!n) return fail("not a Strong's number in " + std::string(f[i]));
+          words.numbers.push_back(*n);
+          if (comma == std::string_view::npos) break;
+          numbers.remove_prefix(comma + 1);
+        }
+      }
+      if (!ReadPiece(item, words.piece)) return fail("not START+LENGTH: " + std::string(f[i]));
+      const TextPiece* before = nullptr;
+      if (f[2] == "S" && !v.numbered.empty()) before = &v.numbered.back().piece;
+      if (f[2] == "A" && !v.added.empty()) before = &v.added.back();
+      if (f[2] == "J" && !v.christ.empty()) before = &v.christ.back();
+      if (before != nullptr && words.piece.start < End(*before))
+        return fail("the items overlap or stand out of order");
+      if (f[2] == "S") {
+        v.numbered.push_back(std::move(words));
+      } else {
+        (f[2] == "A" ? v.added : v.christ).push_back(words.piece);
+      }
+    }
+  }
+  return true;
+}
+
+std::vector<std::string> WordTagLines(const VerseTags& verse) {
+  std::string head(ReferenceBookCode(verse.place.book));
+  head += ' ';
+  head += std::to_string(verse.place.chapter);
+  head += ':';
+  head += std::to_string(verse.place.verse);
+  std::vector<std::string> lines;
+  std::vector<std::string> items;
+  for (const NumberedWords& w : verse.numbered) {
+    std::string item = PieceText(w.piece);
+    for (size_t i = 0; i < w.numbers.size(); ++i) {
+      item += i == 0 ? '=' : ',';
+      item += StrongsText(w.numbers[i]);
+    }
+    items.push_back(item);
+  }
+  AddLines(head + " S", items, lines);
+  items.clear();
+  for (const TextPiece& p : verse.added) items.push_back(PieceText(p));
+  AddLines(head + " A", items, lines);
+  items.clear();
+  for (const TextPiece& p : verse.christ) items.push_back(PieceText(p));
+  AddLines(head + " J", items, lines);
+  return lines;
+}
+
+const VerseTags* FindVerseTags(const std::vector<VerseTags>& verses, const VersePlace& place) {
+  auto it = std::lower_bound(verses.begin(), verses.end(), place,
+                             [](const VerseTags& v, const VersePlace& p) { return v.place < p; });
+  return it != verses.end() && it->place == place ? &*it : nullptr;
+}
