@@ -34,6 +34,11 @@ void ReportPeakMemory(const PeakMemory& m);
 // `sorvel --find love --count` against `grep -c`.
 void RunFindJobs(const BenchPaths& paths);
 
+// 13 to 17: the command line over the text layer against Debian's `bible` and GNU grep:
+// 66 references, a chapter, a count and a listing of a common word, and the memory of a
+// count.
+void RunTextJobs(const BenchPaths& paths);
+
 // The program's global state set up as start-up leaves it, on a headless console, in
 // `dir` (which becomes the current directory).
 void StartProgramIn(const std::string& dir);

@@ -41,5 +41,6 @@ int main(int argc, char** argv) {
   RunReferenceJobs(paths);
   RunIndexBlockJob(paths);
   RunFindJobs(paths);
+  RunTextJobs(paths);
   return 0;
 }

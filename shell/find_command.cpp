@@ -27,15 +27,18 @@ constexpr size_t kWriteAfter = 64 * 1024;
 
 int RunFindCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
   bool countOnly = false;
-  std::string text;
+  std::vector<std::string> words;
   for (int i = 0; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg == "--count") {
+    if (arg == "--count")
       countOnly = true;
-      continue;
-    }
+    else
+      words.emplace_back(arg);
+  }
+  std::string text;
+  for (const std::string& word : TypedArguments(words)) {
     if (!text.empty()) text += ' ';
-    text += TypedArgument(std::string(arg));
+    text += word;
   }
   SearchQuery query;
   if (!ParseSearch(text, query)) {

@@ -31,6 +31,22 @@ const char kUsage[] =
 // ("1" "Cor" "13" ":" "4" "-" "7" is seven), so the grouping looks no further ahead.
 constexpr size_t kMostArgumentsOfAReference = 16;
 
+bool IsAsciiLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool HasLetter(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), IsAsciiLetter);
+}
+
+// True when a digit follows a letter in the text: the reference reader's book part has
+// ended there, and only numbers and their signs may follow.
+bool NumbersBegun(std::string_view text) {
+  const size_t letter =
+      static_cast<size_t>(std::find_if(text.begin(), text.end(), IsAsciiLetter) - text.begin());
+  return text.find_first_of("0123456789", letter) != std::string_view::npos;
+}
+
 // Groups the arguments into references: from each argument on, the most arguments that
 // read as one reference together, so "1" "Cor" "13:4-7" is one reference and "jn3:16"
 // "ps23" are two. False with the offending argument when one starts no reference.
@@ -42,6 +58,9 @@ bool GroupReferences(const std::vector<std::string>& args, std::vector<BibleRef>
     std::string joined;
     std::string text;
     for (size_t j = i; j < args.size() && j - i < kMostArgumentsOfAReference; ++j) {
+      // Once the numbers have begun, an argument with a letter can be no part of them,
+      // so no longer run of arguments reads as a reference either.
+      if (j > i && NumbersBegun(joined) && HasLetter(args[j])) break;
       if (j > i) joined += ' ';
       joined += args[j];
       BibleRef candidate{};
@@ -82,8 +101,7 @@ int PrintVerses(const std::vector<std::string>& args, std::FILE* out, std::FILE*
       return kUsageError;
     }
   }
-  std::vector<std::string> typed;
-  for (const std::string& arg : args) typed.push_back(TypedArgument(arg));
+  const std::vector<std::string> typed = TypedArguments(args);
   std::vector<BibleRef> refs;
   std::vector<std::string> texts;
   std::string bad;
@@ -131,8 +149,11 @@ int PrintVerses(const std::vector<std::string>& args, std::FILE* out, std::FILE*
   return code;
 }
 
-std::string TypedArgument(const std::string& arg) {
-  return TypedText(arg, CharsetFromLocale());
+std::vector<std::string> TypedArguments(const std::vector<std::string>& args) {
+  const TerminalCharset charset = CharsetFromLocale();
+  std::vector<std::string> typed;
+  for (const std::string& arg : args) typed.push_back(TypedText(arg, charset));
+  return typed;
 }
 
 std::string Cp437ToUtf8(const std::string& cp437) {

@@ -21,10 +21,11 @@ constexpr int kUsageError = 2;
 // printed), 2 for arguments that are not references (nothing printed).
 int PrintVerses(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
 
-// A command-line argument, in the terminal's codeset, as the text the reader would hold
-// had it been typed into a field: CP437, the dashes, curly quotes, ellipsis and no-break
-// space copied from a document in their ASCII forms.
-std::string TypedArgument(const std::string& arg);
+// Command-line arguments, in the terminal's codeset, as the texts the reader would hold
+// had they been typed into a field: CP437, the dashes, curly quotes, ellipsis and
+// no-break space copied from a document in their ASCII forms. The locale is read once
+// for all of them.
+std::vector<std::string> TypedArguments(const std::vector<std::string>& args);
 
 // CP437 text in UTF-8, as the command line writes every text.
 std::string Cp437ToUtf8(const std::string& cp437);

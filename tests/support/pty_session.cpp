@@ -283,8 +283,12 @@ bool PtySession::Settings(termios& now) const {
 }
 
 long PtySession::PeakResidentKb() const {
-  if (pid_ <= 0) return -1;
-  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  return PeakResidentKbOf(pid_);
+}
+
+long PeakResidentKbOf(pid_t pid) {
+  if (pid <= 0) return -1;
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   std::string key;
   while (status >> key) {
     if (key == "VmHWM:") {

@@ -40,6 +40,10 @@ struct PtyProgram {
 // removes it.
 std::vector<std::string> CurrentEnvironment(const std::vector<std::string>& changes = {});
 
+// A running process's peak resident memory so far (VmHWM), in KiB; -1 when it cannot be
+// read.
+long PeakResidentKbOf(pid_t pid);
+
 class PtySession {
  public:
   using Duration = std::chrono::milliseconds;
