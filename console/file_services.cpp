@@ -100,6 +100,7 @@ struct TextFileImpl {
   // block is never written after it, and closing reports it instead of putting a file
   // with a hole in it, or cut short, in its target's place.
   int writeError = 0;
+  bool held = false;  // written into memory, held under the name when closed
   // A whole-file target: the scratch file written, the file it is to replace, and its
   // slot among the scratch files a signal ending erases.
   std::string scratchPath;
@@ -145,7 +146,7 @@ TextFileImpl& OpenFileOrStop(TextFile& f, Direction wanted) {
   return *f.impl;
 }
 
-enum class Mode { kRead, kCreate, kAppend, kWhole };
+enum class Mode { kRead, kCreate, kAppend, kWhole, kHeld };
 
 // The scratch file of a whole-file target at host path, which is not a device: 0 and
 // impl's descriptor and paths set, or the DOS error number and errno.
@@ -219,6 +220,14 @@ int OpenAs(TextFile& f, std::string_view name, Mode mode, int& err) {
       f.impl = std::move(impl);
       return 0;
     }
+  }
+  if (mode == Mode::kHeld) {
+    auto impl = std::make_unique<TextFileImpl>();
+    impl->name = std::string(name);
+    impl->direction = Direction::kWrite;
+    impl->held = true;
+    f.impl = std::move(impl);
+    return 0;
   }
   const ResolvedName r = ResolveDosName(name);
   if (r.error != 0) return r.error;
@@ -299,6 +308,7 @@ int OpenAs(TextFile& f, std::string_view name, Mode mode, int& err) {
 // failure every later flush gives the same number and writes nothing.
 int FlushCode(TextFileImpl& f, int& err) {
   err = 0;
+  if (f.held) return 0;  // the whole text stays in the buffer until it is closed
   if (f.writeError != 0) {
     f.buffer.clear();
     return f.writeError;
@@ -413,6 +423,10 @@ void OpenAppend(TextFile& f, std::string_view name) {
   OpenOrStop(f, name, Mode::kAppend, "append to");
 }
 
+void CreateHeld(TextFile& f, std::string_view name) {
+  OpenOrStop(f, name, Mode::kHeld, "create");
+}
+
 namespace {
 
 // The second half of closing a whole-file target whose text is on the disk: the scratch
@@ -445,6 +459,7 @@ int CloseCode(TextFile& f, bool durably, int& err) {
   TextFileImpl& impl = *f.impl;
   int code = impl.direction == Direction::kWrite ? FlushCode(impl, err) : 0;
   if (code == 0) code = CountFileOperation();
+  if (code == 0 && impl.held) HoldText(impl.name, std::move(impl.buffer));
   const bool whole = !impl.scratchPath.empty();
   if (code == 0 && (durably || whole) && impl.device == DeviceKind::kNone &&
       OnDisk(impl.name, [&] { return fsync(impl.fd); }) != 0) {

@@ -44,6 +44,9 @@ int TryCreateWhole(TextFile& f, std::string_view name);
 // Opens for reading; 0 or the DOS error number, the file closed on failure.
 int TryOpenRead(TextFile& f, std::string_view name);
 void OpenAppend(TextFile& f, std::string_view name);  // creates a missing file
+// Opens a text to be written into memory: closing holds it under the name (HoldText
+// below), where it reads as a file of that name would. Nothing reaches the disk.
+void CreateHeld(TextFile& f, std::string_view name);
 void Close(TextFile& f);
 // Flushes the written data to the disk itself before closing, for the file that is about
 // to replace another one.
@@ -94,9 +97,13 @@ struct ScratchFile {
   ScratchFile& operator=(const ScratchFile&) = delete;
   void Create();                         // an existing scratch file is emptied
   void Commit(std::string_view target);  // CloseDurably, then ReplaceFile
+  // The same in memory (CreateHeld): Commit holds the text under the target's name, and
+  // neither the scratch name nor the target is touched on the disk.
+  void CreateHeld();
   TextFile file;
   std::string name;
   bool created = false;
+  bool held = false;
   int slot = -1;  // its place among the scratch files a signal ending erases
 };
 

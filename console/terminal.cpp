@@ -48,8 +48,34 @@ const char* signalRestore = kSignalRestore;  // the one for this terminal
 size_t signalRestoreSize = sizeof kSignalRestore - 1;
 
 constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
-struct sigaction previousFatal[std::size(kFatalSignals)];
+// Every other signal whose default action ends the process, the real-time signals too
+// (ForEachFatalSignal): each gives the terminal back first and then ends the process as
+// it would have. SIGXFSZ is not among them: the program ignores it, so that a file size
+// limit fails the write as a full disk does (shell/main.cpp).
+constexpr int kFatalSignals[] = {
+    SIGSEGV,   SIGBUS,  SIGFPE,  SIGILL,  SIGABRT,   SIGQUIT, SIGTRAP, SIGSYS,
+    SIGXCPU,   SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+struct sigaction previousAction[NSIG];  // by signal number
+
+template <typename F>
+void ForEachFatalSignal(F f) {
+  for (const int sig : kFatalSignals) f(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) f(sig);
+}
+
+// The signals that the processor raises at a faulting instruction, which strikes again
+// when the handler returns to it.
+bool IsFault(int sig) {
+  return sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL || sig == SIGTRAP ||
+         sig == SIGSYS;
+}
 
 void WriteAll(int fd, const char* data, size_t size) {
   while (size > 0) {
@@ -86,11 +112,13 @@ void OnEndSignal(int) {
 void OnFatalSignal(int sig, siginfo_t* info, void*) {
   const int savedErrno = errno;
   RestoreFromSignal();
-  for (size_t i = 0; i < std::size(kFatalSignals); ++i)
-    if (kFatalSignals[i] == sig) sigaction(sig, &previousFatal[i], nullptr);
+  EraseScratchFilesAfterSignal();
+  if (sig > 0 && sig < NSIG) sigaction(sig, &previousAction[sig], nullptr);
   // A fault returns to the faulting instruction and strikes again under the previous
-  // action (the default, or a sanitizer's report); a sent signal has to be sent again.
-  if (info == nullptr || info->si_code <= 0) raise(sig);
+  // action (the default, or a sanitizer's report); any other signal, sent or raised by
+  // the kernel (a CPU time limit), has to be raised again, and ends the process when
+  // the handler returns.
+  if (!IsFault(sig) || info == nullptr || info->si_code <= 0) raise(sig);
   errno = savedErrno;
 }
 
@@ -127,13 +155,13 @@ void Install(int sig, void (*handler)(int)) {
 
 void InstallHandlers() {
   for (int sig : kEndSignals) Install(sig, OnEndSignal);
-  for (size_t i = 0; i < std::size(kFatalSignals); ++i) {
+  ForEachFatalSignal([](int sig) {
     struct sigaction sa {};
     sa.sa_sigaction = OnFatalSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_SIGINFO;
-    sigaction(kFatalSignals[i], &sa, &previousFatal[i]);
-  }
+    sigaction(sig, &sa, &previousAction[sig]);
+  });
   Install(SIGWINCH, OnWinch);
   Install(SIGTSTP, OnStop);
   // A closed pipe or printer is reported by the file services as an error, not a death.
@@ -142,8 +170,7 @@ void InstallHandlers() {
 
 void RemoveHandlers() {
   for (int sig : kEndSignals) Install(sig, SIG_DFL);
-  for (size_t i = 0; i < std::size(kFatalSignals); ++i)
-    sigaction(kFatalSignals[i], &previousFatal[i], nullptr);
+  ForEachFatalSignal([](int sig) { sigaction(sig, &previousAction[sig], nullptr); });
   Install(SIGWINCH, SIG_DFL);
   Install(SIGTSTP, SIG_DFL);
 }

@@ -268,8 +268,10 @@ std::string HostPath(std::string_view name) {
 
 ScratchFile::~ScratchFile() {
   // The descriptor may still be open here (an error stop unwinding); erasing an open
-  // file is fine on the host, and the descriptor is closed right after.
-  if (created) TryEraseFile(name);
+  // file is fine on the host, and the descriptor is closed right after. A scratch text
+  // in memory goes with its file variable, or as held when it was closed.
+  if (created && !held) TryEraseFile(name);
+  if (created && held) DropHeldText(name);
   ForgetScratch(slot);
 }
 
@@ -284,7 +286,20 @@ void ScratchFile::Create() {
   if (slot < 0 && !path.empty()) slot = RememberScratch(path);
 }
 
+void ScratchFile::CreateHeld() {
+  ::CreateHeld(file, name);
+  created = true;
+  held = true;
+}
+
 void ScratchFile::Commit(std::string_view target) {
+  if (held) {
+    Close(file);
+    HoldText(target, *HeldText(name));
+    DropHeldText(name);
+    created = false;
+    return;
+  }
   CloseDurably(file);
   ReplaceFile(name, target);
   created = false;

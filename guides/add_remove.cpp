@@ -67,7 +67,7 @@ bool SaveGuide(int n, const std::string& name) {
 }  // namespace
 
 void AddGuideFrom(std::string& name) {
-  if (RecoverGuideFiles()) LoadGuideList();
+  if (RecoverAndTell(22, NormalColor)) LoadGuideList();
   if (GuideCount >= kMaxGuides) {
     ShowBlinking(22, "*** STUDY GUIDES LIST IS FULL *** REMOVE SOMETHING FIRST ***", NormalColor);
     GiveWarning();
@@ -123,7 +123,7 @@ void AddGuide() {
 void RemoveGuide() {
   // The menu's list was read before an operation of another run was finished or undone:
   // the user sees the list as it now stands before choosing again.
-  if (RecoverGuideFiles()) {
+  if (RecoverAndTell(22, NormalColor)) {
     LoadGuideList();
     return;
   }

@@ -198,10 +198,15 @@ void ShowMissingBook() {
 void CompileGuide() {
   const int n = CurrentGuide;
   const std::string target = CompiledName(n);
+  // A read-only run (another Sorvel holds the directory) compiles into memory. What it
+  // compiled at an earlier Enter may stand for a guide that the other Sorvel has since
+  // removed or renumbered, so it is made again from the source as it now stands.
+  if (DirectoryReadOnly && HeldText(target) != nullptr) TryEraseFile(target);
   // An existing compiled document is taken as current, whatever its age: removing a
   // guide deletes the compiled documents whose numbers it shifts, so n.csg belongs to n.
   if (FileExists(target)) return;
-  if (!KeepCompiled && CompiledGuide != 0 && FileExists(CompiledName(CompiledGuide)))
+  if (!DirectoryReadOnly && !KeepCompiled && CompiledGuide != 0 &&
+      FileExists(CompiledName(CompiledGuide)))
     EraseFile(CompiledName(CompiledGuide));
 
   ClearRow(15);
@@ -214,7 +219,10 @@ void CompileGuide() {
   ScratchFile scratch(kScratchName);
   TextFile source;
   OpenRead(source, IntToText(n) + ".sgl");
-  scratch.Create();
+  if (DirectoryReadOnly)
+    scratch.CreateHeld();
+  else
+    scratch.Create();
   TextFile& out = scratch.file;
   const std::string header =
       "     [Sorvel Study Guide #" + IntToText(n) + ": " + GuideTitleAt(n) + "]";

@@ -33,11 +33,11 @@ struct Menu {
 };
 
 // The conditions and actions of the table, defined below it.
-KeyRow<Menu>::Condition GuideIsListed, SearchToKeep, CanGoHome, BelowTopRow, AfterFirstGuide,
-    ScrolledDown, BeforeLastGuide, AboveBottomRow;
+KeyRow<Menu>::Condition GuideIsListed, SearchToKeep, ReadOnly, ReadOnlyWithSearch, CanGoHome,
+    BelowTopRow, AfterFirstGuide, ScrolledDown, BeforeLastGuide, AboveBottomRow;
 KeyRow<Menu>::Action GoHome, StepUp, ScrollUp, ToTopRow, PageUp, ToLastGuide, StepDown, ToBottomRow,
     PageDown, HelpKey, ExitKey, OpenGuide, LeaveMenu, AddKey, RemoveKey, WriteKey, OptionsKey,
-    KeepSearchKey;
+    KeepSearchKey, RefuseChange;
 
 // The menu's keys (letters upper-cased), the rows of a key tried in order. C is
 // CurrentGuide, T GuideListTop (the guide on the top row) and N GuideCount. Every key
@@ -58,11 +58,17 @@ constexpr KeyRow<Menu> kMenuKeys[] = {
     {Extended(scan::kAltX), Always<Menu>,    ExitKey},
     {Plain(ascii::kEnter),  GuideIsListed,   OpenGuide},
     {Plain(ascii::kEsc),    Always<Menu>,    LeaveMenu},
+    // While another Sorvel holds the directory, the keys that would change its files
+    // say so and change nothing.
+    {Plain('A'),            ReadOnly,        RefuseChange},
     {Plain('A'),            Always<Menu>,    AddKey},
+    {Plain('R'),            ReadOnly,        RefuseChange},
     {Plain('R'),            GuideIsListed,   RemoveKey},
     {Plain('W'),            GuideIsListed,   WriteKey},
+    {Plain('O'),            ReadOnly,        RefuseChange},
     {Plain('O'),            Always<Menu>,    OptionsKey},
     // The last search's verses as a new guide, once a search of the run found any.
+    {Plain('F'),            ReadOnlyWithSearch, RefuseChange},
     {Plain('F'),            SearchToKeep,    KeepSearchKey},
 };
 // clang-format on
@@ -75,6 +81,14 @@ bool GuideIsListed(const Menu&) {
 
 bool SearchToKeep(const Menu&) {
   return HaveSearchToKeep();
+}
+
+bool ReadOnly(const Menu&) {
+  return DirectoryReadOnly;
+}
+
+bool ReadOnlyWithSearch(const Menu&) {
+  return DirectoryReadOnly && HaveSearchToKeep();
 }
 
 bool CanGoHome(const Menu&) {
@@ -193,6 +207,12 @@ void KeepSearchKey(Menu&) {
   KeepSearchAsGuide();
 }
 
+// Told where the add and remove dialogues tell a full list, with the same warning.
+void RefuseChange(Menu&) {
+  ShowBlinking(22, kDirectoryInUse, NormalColor);
+  GiveWarning();
+}
+
 }  // namespace
 
 void DrawGuideList() {
@@ -248,7 +268,7 @@ void StudyGuideMenu() {
   HideCursor();
   ClearWindow();
   // Another run may have left an add or remove unfinished since this one read the list.
-  if (RecoverGuideFiles()) LoadGuideList();
+  if (RecoverAndTell(22, NormalColor)) LoadGuideList();
   DrawGuideList();
   while (!menu.done) {
     if (ActOnKey(kMenuKeys, menu, GetCommandKey(), Refusal::kErrorBeep) && !menu.done)

@@ -14,10 +14,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 
 #include "console/file_services.h"
 #include "console/helpers.h"
+#include "shell/globals.h"
 
 namespace {
 
@@ -25,6 +27,8 @@ constexpr const char* kListFile = "sorvel.sgl";
 constexpr const char* kListScratch = "~sgl~.tmp";
 constexpr const char* kSourceScratch = "~src~.tmp";
 constexpr const char* kJournal = "~sgl~.jnl";
+// Where a journal that does not fit the files is put aside, for whoever wants to look.
+constexpr const char* kSetAsideJournal = "~sgl~.bad";
 constexpr const char* kJournalScratch = "~jnl~.tmp";
 constexpr const char* kAdd = "ADD";
 constexpr const char* kRemove = "REMOVE";
@@ -148,6 +152,35 @@ void FinishRemove(Journal j) {
   EndGuideJournal();
 }
 
+// Whether the journal is one that an add or remove of these very files wrote, cut short
+// at a step it can go on from: its numbers fit the list as it now stands, and the files
+// that finishing needs are there. The list has the lines it had before the operation,
+// or those it has after its one change (an add's title appended, a remove's line
+// dropped, which a remove does only once every source has moved).
+bool MatchesTheFiles(const Journal& j) {
+  const int lines = CountListLines();
+  if (j.op == kAdd) {
+    // The new guide's number follows the list's last line, and a list may hold 99.
+    if (j.listLines < -1 || j.listLines >= kMaxGuides || j.n != std::max(j.listLines, 0) + 1)
+      return false;
+    return lines == j.listLines || lines == j.n;
+  }
+  if (j.op != kRemove) return false;
+  // The guides counted are the list's lines, at most the 99 the table holds.
+  if (j.n < 1 || j.count < j.n || j.count > kMaxGuides || j.moved < j.n || j.moved > j.count)
+    return false;
+  if (j.listLines != j.count && !(j.count == kMaxGuides && j.listLines > kMaxGuides)) return false;
+  if (lines == j.listLines - 1) return j.moved == j.count;
+  if (lines != j.listLines) return false;
+  // Every source still to move down, the last number's among them, is there.
+  for (int i = j.moved + 1; i <= j.count; ++i) {
+    TextFile source;
+    if (!OpenIfThere(source, SourceName(i))) return false;
+    Close(source);
+  }
+  return true;
+}
+
 }  // namespace
 
 int CountListLines() {
@@ -159,19 +192,38 @@ int CountListLines() {
   return lines;
 }
 
-bool RecoverGuideFiles() {
+GuideRecovery RecoverGuideFiles() {
+  // The journal of a read-only run's directory is the other Sorvel's, whose add or
+  // remove may be under way right now.
+  if (DirectoryReadOnly) return GuideRecovery::kNone;
   Journal j;
-  if (!ReadJournal(j)) return false;
-  if (j.op == kAdd && j.n >= 1) {
+  if (!ReadJournal(j)) return GuideRecovery::kNone;
+  if (!MatchesTheFiles(j)) {
+    // Replaying what does not fit would rewrite the list and the sources by numbers
+    // that mean nothing here (a stray or damaged journal could empty the list, or move
+    // sources thousands of times): it goes aside instead, and nothing is changed.
+    const int code = TryEraseFile(kSetAsideJournal);
+    if (code != 0 && code != ioerr::kFileNotFound)
+      IoErrorStop(code, kSetAsideJournal, "cannot erase");
+    RenameFile(kJournal, kSetAsideJournal);
+    return GuideRecovery::kSetAside;
+  }
+  if (j.op == kAdd) {
     UndoAdd(j);
     EndGuideJournal();
-  } else if (j.op == kRemove && j.n >= 1 && j.count >= j.n && j.moved >= j.n) {
-    FinishRemove(j);
   } else {
-    // Not a journal this program wrote: nothing can be told from it.
-    EndGuideJournal();
+    FinishRemove(j);
   }
-  return true;
+  return GuideRecovery::kReplayed;
+}
+
+bool RecoverAndTell(int row, int normalColour) {
+  const GuideRecovery done = RecoverGuideFiles();
+  if (done == GuideRecovery::kSetAside) {
+    ShowBlinking(row, kJournalSetAside, normalColour);
+    GiveWarning();
+  }
+  return done == GuideRecovery::kReplayed;
 }
 
 void BeginAddJournal(int n, int listLines) {

@@ -7,10 +7,24 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
-// Finishes or undoes the operation a journal left by an earlier run shows unfinished.
-// True when there was one (the caller reloads the list).
-bool RecoverGuideFiles();
+// Finishes or undoes the operation a journal left by an earlier run shows unfinished,
+// after checking it against the files: a journal whose numbers do not fit the list, or
+// whose files are not there as finishing needs them, is set aside as "~sgl~.bad" and
+// nothing is changed. A read-only run leaves the journal alone.
+enum class GuideRecovery {
+  kNone,      // no journal
+  kReplayed,  // finished or undone: the caller reloads the list
+  kSetAside,  // the caller tells kJournalSetAside
+};
+GuideRecovery RecoverGuideFiles();
+inline constexpr std::string_view kJournalSetAside =
+    "*** THE GUIDE JOURNAL DOES NOT MATCH THE GUIDES: SET ASIDE AS ~sgl~.bad ***";
+// RecoverGuideFiles for the study guide menu and its dialogues: a journal set aside is
+// told on the row, blinking, with the dialogues' warning. True when the guide files
+// changed (the caller reloads the list).
+bool RecoverAndTell(int row, int normalColour);
 
 // The lines of the title list file, or -1 when there is none.
 int CountListLines();

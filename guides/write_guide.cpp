@@ -46,9 +46,11 @@ void ShowSaveError(int row, int code) {
 
 bool WriteGuideTo(int guide, const std::string& name, int row, std::string_view busy,
                   bool formFeed) {
-  if (IsOwnFile(name)) {
+  const bool own = IsOwnFile(name);
+  if (own || (DirectoryReadOnly && WritesIntoWorkingDirectory(name))) {
     ClearRow(row);
-    ShowBlinking(row, "*** CANNOT WRITE A FILE ONTO ITSELF ***", NormalColor);
+    ShowBlinking(row, own ? "*** CANNOT WRITE A FILE ONTO ITSELF ***" : kDirectoryInUse,
+                 NormalColor);
     GiveWarning();
     return false;
   }

@@ -57,6 +57,8 @@ void FallBackToUsersGuide() {
   HideCursor();
   DocPath = std::string(kUsersGuide);
   DocTitle = std::string(kUsersGuideTitle);
+  // A read-only run leaves the marker to the Sorvel that holds the directory.
+  if (DirectoryReadOnly) return;
   TextFile marker;
   CreateText(marker, kMarkerFile);
   Close(marker);

@@ -85,8 +85,11 @@ void ExportDocument() {
   // Esc leaves the field empty too. CON would write over the screen itself.
   if (target.empty() || target == "CON") return;
 
-  if (IsOwnFile(target)) {
-    ShowBoxMessage("*** CANNOT WRITE A FILE ONTO ITSELF ***");
+  // A read-only run writes nothing into the directory another Sorvel holds, whose
+  // scratch files that one alone may make and remove.
+  const bool own = IsOwnFile(target);
+  if (own || (DirectoryReadOnly && WritesIntoWorkingDirectory(target))) {
+    ShowBoxMessage(own ? "*** CANNOT WRITE A FILE ONTO ITSELF ***" : kDirectoryInUse);
     ErrorBeep();
     // The pager redraws at once when the export returns; the pause keeps the refusal
     // on the screen long enough to be read.

@@ -38,6 +38,7 @@ std::string LastFoundSearch;
 std::vector<std::string> LastFoundRefs;
 int LineBeforeSearch = 0;
 
+bool DirectoryReadOnly = false;
 int NormalColor = 0;
 uint8_t StartAttr = 0;
 bool InsertMode = false;
@@ -68,6 +69,7 @@ void ResetGlobals() {
   LastFoundSearch.clear();
   LastFoundRefs.clear();
   LineBeforeSearch = 0;
+  DirectoryReadOnly = false;
   NormalColor = 0;
   StartAttr = 0;
   InsertMode = false;

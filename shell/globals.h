@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 constexpr int kBookCount = 66;
@@ -93,6 +94,12 @@ extern std::vector<std::string> LastFoundRefs;
 // The top line of the document read before the results were shown, which the exit
 // records while the results stand in its place (the next start reopens that document).
 extern int LineBeforeSearch;
+
+// True when another Sorvel holds the data directory: this run changes none of its files
+// (shell/directory_lock.h), and says so, with the error beep, where it refuses a command.
+extern bool DirectoryReadOnly;
+inline constexpr std::string_view kDirectoryInUse =
+    "*** ANOTHER SORVEL IS USING THIS DIRECTORY ***";
 
 // Screen and line editor.
 extern int NormalColor;

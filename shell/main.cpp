@@ -1,6 +1,7 @@
 // Program entry: Sorvel works in the current directory. Without arguments it is the
 // full-screen reader; with references as arguments it prints their verses, and with
 // `--find WORDS...` the verses found, instead, and never opens the terminal.
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -13,6 +14,10 @@
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
+  // A file size limit (ulimit -f) would kill the program at the write that reaches it,
+  // the terminal left raw and a scratch file left; ignored, it fails that write with
+  // EFBIG, which every writer reports as the full disk it amounts to.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (argc >= 2 && std::string_view(argv[1]) == "--find")
     return RunFindCommand(argc - 2, argv + 2, stdout, stderr);
   if (argc > 1) return PrintVerses(std::vector<std::string>(argv + 1, argv + argc), stdout, stderr);

@@ -22,11 +22,17 @@
 namespace {
 
 constexpr std::string_view kOwnNames[] = {
-    "sorvel.cfg", "sorvel.sgl", "sorvel.bkl", "sorvel.idl",
-    "sorvel.idx", "sorvel.doc", "I_READ.DOC", "sorv_s_h.txt",
+    "sorvel.cfg", "sorvel.sgl", "sorvel.bkl",   "sorvel.idl", "sorvel.idx",
+    "sorvel.doc", "I_READ.DOC", "sorv_s_h.txt", "sorvel.lck", "sorvel.wdx",
 };
 // Whole-file targets are written beside the target under names that begin so.
 constexpr std::string_view kTargetScratch = "~out~";
+// The scratch names of the rewrites (configuration, list, source, journal, compiled
+// guide), and the two names under which earlier versions wrote a search's results and
+// a kept search to the disk.
+constexpr std::string_view kScratchNames[] = {
+    "~tmp~", "~sgl~.tmp", "~src~.tmp", "~jnl~.tmp", "~csg~.tmp", "~found~.txt", "~found~.sgf",
+};
 
 // The resolved absolute path of an existing directory, or empty.
 std::string RealDirectory(const std::string& path) {
@@ -114,4 +120,24 @@ bool IsOwnFile(std::string_view name) {
   for (const std::string& b : books)
     if (!b.empty() && DirectoryHolds(b, target, nullptr)) return true;
   return false;
+}
+
+bool WritesIntoWorkingDirectory(std::string_view name) {
+  std::string path = HostPath(name);
+  if (path.empty()) return false;
+  if (char* real = realpath(path.c_str(), nullptr)) {
+    path = real;
+    free(real);
+  }
+  const size_t slash = path.find_last_of('/');
+  const std::string dir =
+      RealDirectory(slash == std::string::npos ? "" : path.substr(0, slash + 1));
+  return !dir.empty() && dir == RealDirectory("");
+}
+
+bool IsScratchName(std::string_view name) {
+  for (const std::string_view scratch : kScratchNames)
+    if (SameNameIgnoringCase(name, scratch)) return true;
+  // mkostemp's six characters after the prefix.
+  return name.size() == kTargetScratch.size() + 6 && name.rfind(kTargetScratch, 0) == 0;
 }

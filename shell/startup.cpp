@@ -25,6 +25,7 @@
 #include "reader/pager.h"
 #include "reader/title_screen.h"
 #include "shell/config.h"
+#include "shell/directory_lock.h"
 #include "shell/globals.h"
 
 namespace {
@@ -102,8 +103,15 @@ void StartUp() {
   WriteText("Loading list of Study Guides...");
   NewLine();
   // An add or remove that an earlier run did not live to end is finished or undone
-  // first, so the list and the sources read agree.
-  RecoverGuideFiles();
+  // first, so the list and the sources read agree. A journal that does not fit them is
+  // set aside, which the user is told below the loading messages.
+  if (RecoverGuideFiles() == GuideRecovery::kSetAside) {
+    SetForeground(NormalColor + 128);
+    WriteText(std::string(kJournalSetAside));
+    SetForeground(NormalColor);
+    NewLine();
+    GiveWarning();
+  }
   LoadGuideList();
   PendingGuide.clear();
   WriteText("Loading index...");
@@ -152,6 +160,14 @@ void ShutDown() {
   ShowTitleScreen();
   SetTextAttribute(StartAttr);
   NormalCursor();
+  if (DirectoryReadOnly) {
+    // The other Sorvel's compiled guides and configuration are its own: nothing is
+    // removed or recorded, and the user is told why the place read is not kept.
+    WriteText(std::string(kDirectoryInUse));
+    NewLine();
+    ErrorBeep();
+    return;
+  }
   if (!KeepCompiled) RemoveCompiledGuides();
   LastLineRead = LineToRecord();
   SaveConfig();
@@ -160,6 +176,12 @@ void ShutDown() {
 }
 
 int RunProgram() {
+  // The directory is this run's (or found another Sorvel's) from the first file read to
+  // the last one written; the lock goes however the run ends.
+  TakeDirectory();
+  struct Release {
+    ~Release() { ReleaseDirectory(); }
+  } release;
   int code = 0;
   try {
     try {

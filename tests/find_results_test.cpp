@@ -235,21 +235,19 @@ TEST_F(FindResultsTest, GOpensTheVerseOfTheTopRowInItsBook) {
   EXPECT_EQ(Row(2).substr(0, 8), "GEN 3:2 ");
 }
 
-TEST_F(FindResultsTest, ALeftoverResultsFileIsNeverRead) {
+// Results written to the disk by an earlier version: never read, and gone at the start.
+TEST_F(FindResultsTest, ALeftoverResultsFileIsNeverReadAndGoesAtTheStart) {
   Put(std::string(kResultsFile),
       DosLines({"     [Sorvel Find: old -- 1 verse found]", "\x1fJUNK 1:1 left over"}));
   RunToPrompt("");
   EXPECT_EQ(Row(1), " Sorvel \x03 KJV \x03 Genesis");
-  // A search that finds nothing shows no results; one that finds verses shows its own.
-  ResetGlobals();
-  RunToPrompt("Fzebra<Enter>");
-  EXPECT_EQ(Row(1), " Sorvel \x03 KJV \x03 Genesis");
+  EXPECT_FALSE(Has(std::string(kResultsFile)));
+  Put(std::string(kResultsFile),
+      DosLines({"     [Sorvel Find: old -- 1 verse found]", "\x1fJUNK 1:1 left over"}));
   ResetGlobals();
   RunToPrompt("Fsamaria<Enter>");
   EXPECT_EQ(Row(3), "    TOP OF FILE");
   EXPECT_EQ(Row(5), "JOH 4:9 Then saith the woman of Samaria unto him,");
-  EXPECT_EQ(Row(6), "\xFF");
-  EXPECT_NE(Get(std::string(kResultsFile)).find("JUNK"), std::string::npos);
 }
 
 TEST_F(FindResultsTest, EscFromTheResultsGoesToTheBookPickerAndABookLoads) {

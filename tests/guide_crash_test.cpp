@@ -175,7 +175,7 @@ TEST_F(GuideCrashTest, TheStudyGuideMenuFinishesWhatAnotherRunLeft) {
        {"REMOVE", "2", "4", "4", "3"},
        {"Guide 1", "Guide 2", "Guide 3", "Guide 4"},
        {"Guide 1", "Guide 3", "Guide 4"}},
-      // Not a journal the program writes: dropped, nothing changed.
+      // Not a journal the program writes: set aside, nothing changed.
       {"unknown",
        {"RENAME", "1"},
        {"Guide 1", "Guide 2", "Guide 3", "Guide 4"},

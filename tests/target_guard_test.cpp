@@ -123,14 +123,15 @@ TEST_F(TargetGuardTest, TheProgramsOwnFilesAreRefusedOnEveryPath) {
   ASSERT_EQ(symlink("1.sgl", Path("soft.txt").c_str()), 0);
   Put("~tmp~", "left by a killed run");
   const std::vector<std::string> typed = {
-      "sorvel.cfg", "SORVEL.SGL",   "sorvel.bkl",
-      "Sorvel.Idl", "sorvel.idx",   "sorvel.doc",
-      "i_read.doc", "SORV_S_H.TXT", "1.sgl",
-      "2.SGL",      "2.csg",        "7.sgl",
-      "12.csg",     "kjv\\gen.txt", "KJV/EXO.TXT",
-      "~tmp~",      "~sgl~.jnl",    "~src~.tmp",
-      "hard.txt",   "soft.txt",     "sub\\..\\sorvel.cfg",
-      ".\\1.SGL",   "kjv\\NEW.TXT",  // a new file among the books is refused too
+      "sorvel.cfg",   "SORVEL.SGL",   "sorvel.bkl",
+      "Sorvel.Idl",   "sorvel.idx",   "sorvel.doc",
+      "i_read.doc",   "SORV_S_H.TXT", "1.sgl",
+      "2.SGL",        "2.csg",        "7.sgl",
+      "12.csg",       "kjv\\gen.txt", "KJV/EXO.TXT",
+      "~tmp~",        "~sgl~.jnl",    "~src~.tmp",
+      "hard.txt",     "soft.txt",     "sub\\..\\sorvel.cfg",
+      ".\\1.SGL",     "sorvel.wdx",   "SORVEL.LCK",
+      "kjv\\NEW.TXT",  // a new file among the books is refused too
   };
   const auto before = Files();
   for (const WritePath& path : kPaths) {

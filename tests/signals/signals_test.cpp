@@ -1,9 +1,10 @@
-// Ctrl-C, SIGTERM, SIGHUP and a fatal signal sent to the real program on a
-// pseudo-terminal while it waits in the pager. Afterwards the terminal must be as it
+// Ctrl-C, SIGTERM, SIGHUP and every other signal that ends a process, sent to the real
+// program on a pseudo-terminal while it waits in the pager. Afterwards the terminal must be as it
 // was before the program started (canonical mode and echo back on, every other setting
 // too), and the program's last output must restore the screen: cursor shown, autowrap
 // on, attributes reset. Ctrl-C, SIGTERM and SIGHUP end the run as Ctrl-Break does, with
-// exit code 255 and nothing saved; the fatal signal kills the process by that signal.
+// exit code 255 and nothing saved; any other kills the process by that signal. A file
+// size limit, whose SIGXFSZ would kill the program too, fails the write instead.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -138,6 +139,14 @@ const Ending kEndings[] = {
     {"Sigsegv", false, SIGSEGV, true},
     {"SigtermDuringABeep", false, SIGTERM, false, "q"},
     {"CtrlCDuringABeep", true, SIGINT, false, "q"},
+    // Every other signal whose default is to end the process: the terminal comes back,
+    // and the process still ends by the signal.
+    {"Sigabrt", false, SIGABRT, true},
+    {"Sigusr1", false, SIGUSR1, true},
+    {"Sigalrm", false, SIGALRM, true},
+    {"Sigxcpu", false, SIGXCPU, true},
+    {"Sigsys", false, SIGSYS, true},
+    {"Sigrtmin", false, SIGRTMIN, true},
 };
 
 std::string EndingName(const ::testing::TestParamInfo<Ending>& param) {
@@ -187,6 +196,48 @@ TEST_F(SignalCleanUpTest, TheCompilersScratchFileGoesWithTheRun) {
     EXPECT_FALSE(fs::exists(dir_ / "1.csg"));
     EXPECT_EQ(ReadFile(dir_ / "sorvel.cfg"), kSmallDataConfig);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A file size limit (ulimit -f) is a full disk like any other: the export that runs
+// past it says so and the run goes on, where SIGXFSZ would have killed it with the
+// terminal left raw; Alt-X then ends it as usual.
+class FileSizeLimitTest : public SignalEndingTest {};
+
+TEST_F(FileSizeLimitTest, AnExportPastTheLimitIsTold) {
+  std::string book;
+  for (int v = 1; v <= 2000; ++v)
+    book += "\x1fGEN 1:" + std::to_string(v) +
+            " A verse long enough to fill the file size limit "
+            "soon.\r\n";
+  ASSERT_TRUE(WriteFile(dir_ / "kjv/GEN.txt", book));
+  ASSERT_TRUE(WriteFile(dir_ / "OLD.TXT", "old notes\r\n"));
+  // 64 blocks of 512 bytes (1024 in some shells): far less than the book's 150 KB, far
+  // more than the configuration.
+  PtyProgram program{{"/bin/sh", "-c", std::string("ulimit -f 64; exec ") + SORVEL_BINARY},
+                     dir_.path(),
+                     CurrentEnvironment({"TERM=xterm-256color"})};
+  program.holdTerminal = true;
+  ASSERT_TRUE(pty_.Start(program));
+  ASSERT_TRUE(pty_.ReadUntil("Esc=Books", 0, milliseconds(15000))) << pty_.Output();
+  Type("Wold.txt\r");
+  ASSERT_TRUE(pty_.WaitForScreen("*** CAN'T WRITE TO DISK -- ERROR# 101 ***", milliseconds(20000)))
+      << pty_.Output();
+  ASSERT_TRUE(pty_.WaitForScreen("Esc=Books", milliseconds(20000)));
+  Type("\x1bx");
+  ASSERT_TRUE(pty_.WaitForEnd(milliseconds(20000))) << "the program did not end";
+  ASSERT_TRUE(WIFEXITED(pty_.Status())) << "status " << pty_.Status();
+  EXPECT_EQ(WEXITSTATUS(pty_.Status()), 0);
+  EXPECT_EQ(ReadFile(dir_ / "OLD.TXT"), "old notes\r\n");
+  for (const auto& e : fs::directory_iterator(dir_.path()))
+    EXPECT_NE(e.path().filename().string()[0], '~') << "left behind: " << e.path();
+  termios after{};
+  ASSERT_TRUE(pty_.Settings(after));
+  EXPECT_TRUE(after.c_lflag & ICANON);
+  EXPECT_TRUE(after.c_lflag & ECHO);
 }
 
 }  // namespace
