@@ -132,18 +132,36 @@ std::string BookCode(int k) {
   return BookAt(k).code.empty() ? std::string(ReferenceBookCode(k)) : BookAt(k).code;
 }
 
-// True for a reference written the book list's way: a book code and a blank (or the
-// code alone) at the start of the upper-cased line.
-bool WrittenWithCode(const std::string& upper) {
-  if (upper.size() < 3 || (upper.size() > 3 && upper[3] != ' ')) return false;
+// How a guide line is read. The compiler was made for one form of line: a book list
+// code, a blank, then chapter and verses ("GEN 1:1-5"), upper-cased and searched for by
+// the prefix rules above, with their odd answers ("GEN 1:30-2:3" runs to the end of the
+// book, "GEN 51:1" compiles nothing, "XYZ 1:1" stops the compile as a missing book), and
+// guides written for it must compile as they always did. A line is in that form when
+// its first three characters, followed by a blank or the line's end, are written in
+// capitals or all in small letters ("GEN", "gen", "1co", "XYZ"), and are a code of the
+// book list or begin a line that the reference reader cannot read ("XYZ 1:1", which the
+// form sends down the missing-book path). Every other line is read by the reference
+// reader and compiles exactly the verses it names: names written as people write them
+// ("Gen 1:1-2:3" and "Joh 3:16", whose capital and small letters say a name, not a
+// code; "JHN 3:16", "III John 4", "John 3:16,18", "Jn 3:16-", "Psalm 23", "genesis"),
+// lists, and ranges across chapters and books.
+bool CodeFormLine(const std::string& line) {
+  if (line.size() < 3 || (line.size() > 3 && line[3] != ' ')) return false;
+  const std::string head = line.substr(0, 3);
+  const std::string upper = UpperText(head);
+  std::string lower = head;
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  if (head != upper && head != lower) return false;
   for (int k = 1; k <= kBookCount; ++k)
-    if (upper.compare(0, 3, BookCode(k)) == 0) return true;
-  return false;
+    if (upper == BookCode(k)) return true;
+  std::vector<ReferenceSpan> spans;
+  return !ParseReferenceList(line, spans);
 }
 
-// A line written with the book list's code is searched as it stands, whatever follows
-// the code, so such guides compile as they always did: the prefix search in the book
-// file named by its first three characters.
+// A line in the code form is searched as it stands, whatever follows the code, so such
+// guides compile as they always did: the prefix search in the book file named by its
+// first three characters.
 bool WriteCodeReference(TextFile& out, const std::string& upper, BookShelf& books) {
   const BookText* book = books.File(BookFileName(books.translation, upper.substr(0, 3)), 0);
   if (book == nullptr) return false;
@@ -154,32 +172,45 @@ bool WriteCodeReference(TextFile& out, const std::string& upper, BookShelf& book
   return true;
 }
 
-// A line written any other way that the reference reader takes ("John 3:16", "JHN
-// 3:16", "1 Cor 13:4-7") copies the verses it names, found by the book's verse index: a
-// chapter alone means the whole chapter, as people mean "Psalm 23", and so does a book
-// of one chapter alone; any other book alone its first verse, as its code alone does.
-bool WriteNamedReference(TextFile& out, BibleRef ref, BookShelf& books) {
-  const BookText* book = books.File(BookFileName(books.translation, BookCode(ref.book)), ref.book);
-  if (book == nullptr) return false;
-  if (ref.chapter == 0 && IsOneChapterBook(ref.book)) ref.chapter = 1;
-  std::vector<uint32_t> verses;
-  if (ref.chapter != 0)
-    verses = VersesOf(*book, ref);
-  else if (!book->verses.empty())
-    verses.push_back(0);
-  for (uint32_t v : verses) Write(out, book->VerseLines(v));
+// What stands in the compiled document in place of the verses of a line that names
+// none, so the reader sees which line of the guide to mend; the compile goes on.
+void WriteNoSuchReference(TextFile& out, const std::string& line) {
+  WriteLine(out, "     *** NO SUCH REFERENCE: " + line + " ***");
+}
+
+// Any other line copies the verses it names, part by part in the order written, each
+// part book by book, found by the books' verse index. False when a book it needs has no
+// file. A line that is no reference, or a part of it that names no verse, leaves one
+// line saying so in place of that part's verses.
+bool WriteNamedReference(TextFile& out, const std::string& line, BookShelf& books) {
+  std::vector<ReferenceSpan> spans;
+  if (!ParseReferenceList(line, spans)) {
+    WriteNoSuchReference(out, line);
+    return true;
+  }
+  bool told = false;
+  for (const ReferenceSpan& span : spans) {
+    bool named = false;
+    for (int b = span.first.book; b <= span.last.book; ++b) {
+      const BookText* book = books.File(BookFileName(books.translation, BookCode(b)), b);
+      if (book == nullptr) return false;
+      for (uint32_t v : VersesOf(*book, span)) {
+        Write(out, book->VerseLines(v));
+        named = true;
+      }
+    }
+    if (!named && !told) {
+      WriteNoSuchReference(out, line);
+      told = true;
+    }
+  }
   return true;
 }
 
-// Copies what a reference names. False when its book file is missing; anything that is
-// neither the code form nor a reference is searched as it stands, and meets the
-// missing-book path as before.
+// Copies what a reference names. False when its book file is missing.
 bool WriteReference(TextFile& out, const std::string& line, BookShelf& books) {
-  const std::string upper = UpperText(line);
-  BibleRef ref{};
-  if (WrittenWithCode(upper) || !ParseReference(line, ref))
-    return WriteCodeReference(out, upper, books);
-  return WriteNamedReference(out, ref, books);
+  if (CodeFormLine(line)) return WriteCodeReference(out, UpperText(line), books);
+  return WriteNamedReference(out, line, books);
 }
 
 void ShowMissingBook() {

@@ -1,12 +1,14 @@
 // Go to a reference: G in the pager asks on the bottom row for a verse, written any way
 // the reference reader takes ("ps 119:105", "John 3:16", "Jude 3"), and puts its first
-// line on the top row. Another book is loaded as the book picker loads one, but aside
+// line on the top row. A list or a range ("John 3:16,18", "Gen 1:1-2:3", pasted from a
+// footnote) goes to its first verse. Another book is loaded as the book picker loads one, but aside
 // from the document shown: when the new book turns out not to have the chapter or verse,
 // it is dropped and the old document and page come back as they were.
 #include "reader/goto.h"
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console/helpers.h"
@@ -119,10 +121,13 @@ void GoToReference() {
   const std::string answer = AskForReference();
   PageStart = PageTop;
   if (answer.empty()) return;
-  BibleRef ref{};
+  std::vector<ReferenceSpan> spans;
   LineNode* line = nullptr;
-  if (ParseReference(answer, ref))
+  if (ParseReferenceList(answer, spans)) {
+    const VersePlace& first = spans.front().first;
+    const BibleRef ref{first.book, first.chapter, first.verse, 0};
     line = ShowsBook(ref.book) ? FindVerseLine(ref) : LoadAndFind(ref);
+  }
   if (line != nullptr) {
     PageStart = line;
     return;

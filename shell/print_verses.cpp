@@ -40,45 +40,99 @@ bool HasLetter(std::string_view text) {
 }
 
 // True when a digit follows a letter in the text: the reference reader's book part has
-// ended there, and only numbers and their signs may follow.
+// ended there, and only numbers and their signs may follow, until a list's separator or
+// a range's mark lets another book begin.
 bool NumbersBegun(std::string_view text) {
   const size_t letter =
       static_cast<size_t>(std::find_if(text.begin(), text.end(), IsAsciiLetter) - text.begin());
   return text.find_first_of("0123456789", letter) != std::string_view::npos;
 }
 
-// Groups the arguments into references: from each argument on, the most arguments that
-// read as one reference together, so "1" "Cor" "13:4-7" is one reference and "jn3:16"
-// "ps23" are two. False with the offending argument when one starts no reference.
-bool GroupReferences(const std::vector<std::string>& args, std::vector<BibleRef>& refs,
-                     std::vector<std::string>& texts, std::string& bad) {
+bool IsWordTo(std::string_view text) {
+  return text.size() == 2 && (text[0] == 't' || text[0] == 'T') &&
+         (text[1] == 'o' || text[1] == 'O');
+}
+
+// True when a book may begin after the joined arguments and the next one: the text so
+// far ends with "," ";" "-" or the word "to", or the next argument begins with one.
+bool AnotherBookMayFollow(std::string_view joined, std::string_view next) {
+  const size_t last = joined.find_last_not_of(" \t");
+  if (last != std::string_view::npos &&
+      std::string_view(",;-").find(joined[last]) != std::string_view::npos)
+    return true;
+  const size_t word = joined.find_last_of(" \t", last);
+  if (last != std::string_view::npos && IsWordTo(joined.substr(word + 1, last - word))) return true;
+  return !next.empty() && (std::string_view(",;-").find(next[0]) != std::string_view::npos ||
+                           IsWordTo(next.substr(0, next.find_first_of(" \t"))));
+}
+
+// The arguments as the references they make: from each argument on, the most
+// arguments that read as one list of references together, so "1" "Cor" "13:4-7" is one
+// reference, "John" "3:16," "18" one list, and "jn3:16" "ps23" two references. An
+// argument that starts no reference stands alone, as not one.
+struct ArgumentGroup {
+  std::string text;                  // CP437, the arguments joined by blanks
+  std::vector<ReferenceSpan> spans;  // empty: not a reference
+};
+
+std::vector<ArgumentGroup> GroupReferences(const std::vector<std::string>& args) {
+  std::vector<ArgumentGroup> groups;
   for (size_t i = 0; i < args.size();) {
-    size_t used = 0;
-    BibleRef ref{};
+    ArgumentGroup group{args[i], {}};
+    size_t used = 1;
     std::string joined;
-    std::string text;
     for (size_t j = i; j < args.size() && j - i < kMostArgumentsOfAReference; ++j) {
       // Once the numbers have begun, an argument with a letter can be no part of them,
-      // so no longer run of arguments reads as a reference either.
-      if (j > i && NumbersBegun(joined) && HasLetter(args[j])) break;
+      // unless a list or a range goes on to another book, so no longer run of arguments
+      // reads as a reference either.
+      if (j > i && NumbersBegun(joined) && HasLetter(args[j]) &&
+          !AnotherBookMayFollow(joined, args[j]))
+        break;
       if (j > i) joined += ' ';
       joined += args[j];
-      BibleRef candidate{};
-      if (ParseReference(joined, candidate)) {
-        ref = candidate;
+      std::vector<ReferenceSpan> spans;
+      if (ParseReferenceList(joined, spans)) {
+        group = {joined, std::move(spans)};
         used = j - i + 1;
-        text = joined;
       }
     }
-    if (used == 0) {
-      bad = args[i];
-      return false;
-    }
-    refs.push_back(ref);
-    texts.push_back(std::move(text));
+    groups.push_back(std::move(group));
     i += used;
   }
-  return true;
+  return groups;
+}
+
+// How the messages name one part of a group: as typed when it is the whole group, else
+// by its verses ("John 3:99").
+std::string PartName(const ArgumentGroup& group, const ReferenceSpan& span) {
+  return Cp437ToUtf8(group.spans.size() == 1 ? group.text : DisplaySpan(span));
+}
+
+// Prints the verses of one part, book by book; false when it names none. A range cut
+// at the end of its chapter or book is told on `err`.
+bool PrintPart(const ArgumentGroup& group, const ReferenceSpan& span, BookShelf& shelf,
+               std::FILE* out, std::FILE* err) {
+  bool printed = false;
+  std::string text;
+  for (int b = span.first.book; b <= span.last.book; ++b) {
+    const BookText* book = shelf.Book(b);
+    if (book == nullptr) continue;
+    for (uint32_t v : VersesOf(*book, span)) {
+      AppendPrintedVerse(*book, v, text);
+      printed = true;
+    }
+    std::fwrite(text.data(), 1, text.size(), out);
+    text.clear();
+    const size_t cut = b == span.last.book && printed ? CutEnd(*book, span) : BookText::kNoVerse;
+    if (cut == BookText::kNoVerse) continue;
+    const VersePlace& at = book->verses[cut].place;
+    std::fflush(out);
+    std::fprintf(err, "sorvel: %s stops at %s, the last verse of the %s\n",
+                 PartName(group, span).c_str(),
+                 Cp437ToUtf8(DisplayReference({at.book, at.chapter, at.verse, 0})).c_str(),
+                 at.chapter == span.last.chapter ? "chapter" : "book");
+  }
+  return printed;
 }
 
 // The reason an error stop gave: the "sorvel: ..." line it left on the screen model.
@@ -102,12 +156,13 @@ int PrintVerses(const std::vector<std::string>& args, std::FILE* out, std::FILE*
     }
   }
   const std::vector<std::string> typed = TypedArguments(args);
-  std::vector<BibleRef> refs;
-  std::vector<std::string> texts;
-  std::string bad;
-  if (args.empty() || !GroupReferences(typed, refs, texts, bad)) {
+  const std::vector<ArgumentGroup> groups = GroupReferences(typed);
+  bool anyReference = false;
+  for (const ArgumentGroup& group : groups) anyReference = anyReference || !group.spans.empty();
+  if (!anyReference) {
     if (!args.empty())
-      std::fprintf(err, "sorvel: '%s' is not a Bible reference\n", Cp437ToUtf8(bad).c_str());
+      std::fprintf(err, "sorvel: '%s' is not a Bible reference\n",
+                   Cp437ToUtf8(groups.front().text).c_str());
     std::fputs(kUsage, err);
     return kUsageError;
   }
@@ -118,24 +173,26 @@ int PrintVerses(const std::vector<std::string>& args, std::FILE* out, std::FILE*
         err);
     return kNamedNothing;
   }
-  int code = kPrintedAll;
+  bool namedNothing = false;
+  bool notAReference = false;
   try {
     LoadBookList();
-    // Each book is read once however many references name it, and only one reference's
+    // Each book is read once however many references name it, and only one book's
     // verses wait to be written at a time.
     BookShelf shelf(DefaultTranslation());
-    std::string printed;
-    for (size_t i = 0; i < refs.size(); ++i) {
-      const BookText* book = shelf.Book(refs[i].book);
-      const std::vector<uint32_t> verses =
-          book == nullptr ? std::vector<uint32_t>() : VersesOf(*book, refs[i]);
-      for (uint32_t v : verses) AppendPrintedVerse(*book, v, printed);
-      std::fwrite(printed.data(), 1, printed.size(), out);
-      printed.clear();
-      if (!verses.empty()) continue;
-      std::fflush(out);
-      std::fprintf(err, "sorvel: %s: no such verse here\n", Cp437ToUtf8(texts[i]).c_str());
-      code = kNamedNothing;
+    for (const ArgumentGroup& group : groups) {
+      if (group.spans.empty()) {
+        std::fflush(out);
+        std::fprintf(err, "sorvel: '%s' is not a Bible reference\n",
+                     Cp437ToUtf8(group.text).c_str());
+        notAReference = true;
+      }
+      for (const ReferenceSpan& span : group.spans) {
+        if (PrintPart(group, span, shelf, out, err)) continue;
+        std::fflush(out);
+        std::fprintf(err, "sorvel: %s: no such verse here\n", PartName(group, span).c_str());
+        namedNothing = true;
+      }
     }
   } catch (const ProgramEnd&) {
     std::fflush(out);
@@ -146,7 +203,7 @@ int PrintVerses(const std::vector<std::string>& args, std::FILE* out, std::FILE*
     std::fputs("sorvel: cannot write the verses\n", err);
     return kNamedNothing;
   }
-  return code;
+  return notAReference ? kUsageError : namedNothing ? kNamedNothing : kPrintedAll;
 }
 
 std::vector<std::string> TypedArguments(const std::vector<std::string>& args) {

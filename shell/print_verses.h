@@ -15,10 +15,13 @@ constexpr int kUsageError = 2;
 
 // Prints every verse that the arguments name, from the book files of the current
 // directory, one verse a line ("John 3:16 For God so loved ..."), in UTF-8 with LF line
-// ends. The arguments are references as people write them; one reference may stand in
-// several arguments ("John" "3:16"), as a shell splits it. Returns the exit code: 0 when
-// every reference printed, 1 when one named no verse (told on `err`, the others still
-// printed), 2 for arguments that are not references (nothing printed).
+// ends. The arguments are references, lists and ranges as people write them; one may
+// stand in several arguments ("John" "3:16,18"), as a shell splits it. Every part prints
+// in the order given; a range whose end lies past its chapter's (or book's) last verse
+// prints to that verse and says so on `err`. Returns the exit code: 0 when every part
+// printed, 1 when one named no verse (told on `err`, the others still printed), 2 when
+// an argument is no reference (told on `err`, the references among the others still
+// printed).
 int PrintVerses(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
 
 // Command-line arguments, in the terminal's codeset, as the texts the reader would hold

@@ -111,22 +111,37 @@ TEST_F(BookTextTest, TheVerseIndexFindsTheVersesOfAReference) {
   ASSERT_TRUE(ReadBookText(BookFileName(DefaultTranslation(), 1), 1, book));
   ASSERT_EQ(book.verses.size(), 6u);
   EXPECT_EQ(book.verses[2].place, (VersePlace{1, 1, 10}));
+  const size_t none = BookText::kNoVerse;
   const struct {
-    BibleRef ref;
+    ReferenceSpan span;
     std::vector<uint32_t> verses;
+    size_t cutAt;  // the verse where a run written past the book's verses stops
   } cases[] = {
-      {{1, 1, 1, 0}, {0}},        // GEN 1:1 is not GEN 1:10
-      {{1, 1, 0, 0}, {0, 1, 2}},  // a chapter
-      {{1, 0, 0, 0}, {0, 1, 2, 3, 4, 5}},
-      {{1, 2, 2, 3}, {4, 5}},
-      {{1, 2, 2, 40}, {4, 5}},  // past the chapter's end: as far as it goes
-      {{1, 1, 3, 10}, {2}},
-      {{1, 3, 0, 0}, {}},
-      {{1, 1, 5, 0}, {}},
+      {{{1, 1, 1}, {1, 1, 1}}, {0}, none},        // GEN 1:1 is not GEN 1:10
+      {{{1, 1, 0}, {1, 1, 0}}, {0, 1, 2}, none},  // a chapter
+      {{{1, 0, 0}, {1, 0, 0}}, {0, 1, 2, 3, 4, 5}, none},
+      {{{1, 2, 2}, {1, 2, 3}}, {4, 5}, none},
+      {{{1, 2, 2}, {1, 2, 40}}, {4, 5}, 5},  // past the chapter's end: as far as it goes
+      {{{1, 1, 3}, {1, 1, 10}}, {2}, none},
+      {{{1, 3, 0}, {1, 3, 0}}, {}, none},
+      {{{1, 1, 5}, {1, 1, 5}}, {}, none},
+      {{{1, 1, 2}, {1, 2, 2}}, {1, 2, 3, 4}, none},   // across chapters
+      {{{1, 1, 10}, {1, 0, 0}}, {2, 3, 4, 5}, none},  // to the end of the book
+      {{{1, 2, 2}, {1, 2, 0}}, {4, 5}, none},         // to the end of the chapter
+      {{{1, 1, 2}, {1, 9, 1}}, {1, 2, 3, 4, 5}, 5},   // to a chapter the book lacks
+      {{{1, 1, 2}, {1, 9, 0}}, {1, 2, 3, 4, 5}, 5},
+      {{{1, 1, 2}, {2, 1, 1}}, {1, 2, 3, 4, 5}, none},  // into the next book
+      {{{1, 2, 9}, {1, 2, 12}}, {}, none},              // nothing there to cut
+      {{{2, 1, 1}, {2, 2, 2}}, {}, none},               // another book
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(VersesOf(book, c.ref), c.verses)
-        << c.ref.chapter << ":" << c.ref.verse << "-" << c.ref.lastVerse;
+  for (const auto& c : cases) {
+    const std::string what =
+        std::to_string(c.span.first.chapter) + ":" + std::to_string(c.span.first.verse) + "-" +
+        std::to_string(c.span.last.book) + " " + std::to_string(c.span.last.chapter) + ":" +
+        std::to_string(c.span.last.verse);
+    EXPECT_EQ(VersesOf(book, c.span), c.verses) << what;
+    EXPECT_EQ(CutEnd(book, c.span), c.cutAt) << what;
+  }
   // A verse's lines are its own up to the next verse line; the heading before the first
   // verse belongs to none.
   EXPECT_EQ(book.VerseLines(0), "\x1fGEN 1:1 In the beginning\r\n continued\r\n");

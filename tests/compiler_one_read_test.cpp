@@ -189,15 +189,25 @@ TEST_F(CompilerOneReadTest, TheSampleGuides) {
 }
 
 // References written as people write them compile as the book list's form that means
-// the same: a chapter alone, and a book of one chapter alone, the whole chapter.
+// the same: a chapter alone the whole chapter, a book alone the whole book, a range or
+// list its verses.
 TEST_F(CompilerOneReadTest, ReferencesAsPeopleWriteThem) {
   PutRealBooks();
-  ExpectSameAsPlainSearch({"John 3:16", "JHN 3:16", "1 Cor 13:4-7", "Psalm 23", "Jude 3", "Jude",
-                           "song of songs 2:1", "Revelations 22:21", "genesis", "jn3:16-18",
-                           "[Heading]", "JOHN 3:16", "III John 4", "Philemon 1:25", "Ps 119:176"},
-                          {"JOH 3:16", "JOH 3:16", "1CO 13:4-7", "PSA 23:1-", "JUD 1:3", "JUD 1:1-",
-                           "SON 2:1", "REV 22:21", "GEN", "JOH 3:16-18", "[Heading]", "JOH 3:16",
-                           "3JO 1:4", "PHM 1:25", "PSA 119:176"});
+  std::vector<std::string> wholeGenesis;
+  for (int c = 1; c <= 50; ++c) wholeGenesis.push_back("GEN " + std::to_string(c) + ":1-");
+  std::vector<std::string> plain = {"JOH 3:16", "JOH 3:16", "1CO 13:4-7", "PSA 23:1-",
+                                    "JUD 1:3",  "JUD 1:1-", "SON 2:1",    "REV 22:21"};
+  plain.insert(plain.end(), wholeGenesis.begin(), wholeGenesis.end());
+  for (const char* line : {"JOH 3:16-18", "[Heading]", "JOH 3:16", "3JO 1:4", "PHM 1:25",
+                           "PSA 119:176", "GEN 1:1-", "GEN 2:1-3", "JOH 3:16", "JOH 3:18",
+                           "MAT 5:3-12", "MAT 6:9-13", "COL 4:18", "1TH 1:1", "JOH 3:16-"})
+    plain.push_back(line);
+  ExpectSameAsPlainSearch(
+      {"John 3:16",   "JHN 3:16",          "1 Cor 13:4-7",      "Psalm 23",         "Jude 3",
+       "Jude",        "song of songs 2:1", "Revelations 22:21", "genesis",          "jn3:16-18",
+       "[Heading]",   "JOHN 3:16",         "III John 4",        "Philemon 1:25",    "Ps 119:176",
+       "Gen 1:1-2:3", "John 3:16,18",      "Mt 5:3-12; 6:9-13", "Col 4:18-1Th 1:1", "Jn 3:16-"},
+      plain);
 }
 
 // A reference written as people write it names verses, not a prefix of the book files'

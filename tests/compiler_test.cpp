@@ -48,6 +48,18 @@ std::vector<std::string> Heading(const std::string& text) {
   return {kSeparator, "     " + text, kSeparator};
 }
 
+// The line left in place of the verses of a line that names none.
+std::string NoSuch(const std::string& line) {
+  return "     *** NO SUCH REFERENCE: " + line + " ***";
+}
+
+// The lines of several pieces in turn.
+std::vector<std::string> Then(std::vector<std::vector<std::string>> pieces) {
+  std::vector<std::string> lines;
+  for (const std::vector<std::string>& p : pieces) lines.insert(lines.end(), p.begin(), p.end());
+  return lines;
+}
+
 class CompilerTest : public GuideTest {
  protected:
   void SetUp() override {
@@ -113,6 +125,34 @@ const std::vector<CompileCase>& AllCompileCases() {
          b.insert(b.end(), v.begin(), v.end());
          return b;
        }()},
+      // Lines not in the code form compile exactly the verses they name.
+      {"NameRangeAcrossChapters", {"Gen 1:30-2:3"}, Span(1, 30, 2, 3)},
+      {"NameRangeCutAtTheChaptersEnd", {"Gen 3:23-40"}, Span(3, 23, 3, 24)},
+      {"NameOpenEnd", {"Gen 3:20-"}, Span(3, 20, 3, 24)},
+      {"NameList", {"Gen 1:16,2"}, Then({Verse(1, 16), Verse(1, 2)})},
+      {"NameListOfRanges", {"Gen 1:1-2; 2:4-5"}, Then({Span(1, 1, 1, 2), Span(2, 4, 2, 5)})},
+      {"NameChapterIsWhole", {"Gen 2"}, Span(2, 1, 2, 25)},
+      {"NameBookIsWhole", {"Genesis"}, Span(1, 1, 3, 24)},
+      {"NameRangeMarks",
+       {"Gen 1:2\xE2\x80\x93"
+        "3",
+        "Gen 1:5 to 6"},
+       Then({Span(1, 2, 1, 3), Span(1, 5, 1, 6)})},
+      {"NameAcrossBooks",
+       {"Gen 3:24-Exo 1:1"},
+       Then({Verse(3, 24),
+             {"\x1f"
+              "EXO 1:1 Text of EXO 1:1."}})},
+      {"NameNoSuchVerse", {"Gen 51:1", "GEN 1:1"}, Then({{NoSuch("Gen 51:1")}, Verse(1, 1)})},
+      {"NoReferenceAtAll",
+       {"Johnny 3:16", "Gen 3:16 KJV"},
+       {NoSuch("Johnny 3:16"), NoSuch("Gen 3:16 KJV")}},
+      {"ListPartNamingNothing",
+       {"Gen 1:1, 9:9, 2:1"},
+       Then({Verse(1, 1), {NoSuch("Gen 1:1, 9:9, 2:1")}, Verse(2, 1)})},
+      // The code form, in capitals or small letters, keeps its own reading.
+      {"CodeFormInSmallLetters", {"gen 1:30-2:3"}, ToEnd(1, 30)},
+      {"CodeFormListFindsNothing", {"GEN 1:16,2"}, {}},
       {"OtherBooks",
        {"EXO 2:25", "REV 1:1-2"},
        [] {

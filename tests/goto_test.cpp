@@ -111,13 +111,19 @@ TEST_P(GoToJumps, PutTheVersesFirstLineOnTheTopRow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, GoToJumps,
-    ::testing::Values(JumpCase{"within the book", "gen 2:5", "Genesis", "GEN 2:5", 1},
-                      JumpCase{"no blank, any case", "GEN3:24", "Genesis", "GEN 3:24", 1},
-                      JumpCase{"a chapter is its verse 1", "Genesis 3", "Genesis", "GEN 3:1", 1},
-                      JumpCase{"to another book", "Exodus 2:10", "Exodus", "EXO 2:10", 2},
-                      JumpCase{"a book alone is its first line", "ex", "Exodus", "EXO 1:1", 2},
-                      JumpCase{"a range goes to its first verse", "rev 1:4-8", "Revelation",
-                               "REV 1:4", 66}));
+    ::testing::Values(
+        JumpCase{"within the book", "gen 2:5", "Genesis", "GEN 2:5", 1},
+        JumpCase{"no blank, any case", "GEN3:24", "Genesis", "GEN 3:24", 1},
+        JumpCase{"a chapter is its verse 1", "Genesis 3", "Genesis", "GEN 3:1", 1},
+        JumpCase{"to another book", "Exodus 2:10", "Exodus", "EXO 2:10", 2},
+        JumpCase{"a book alone is its first line", "ex", "Exodus", "EXO 1:1", 2},
+        JumpCase{"a range goes to its first verse", "rev 1:4-8", "Revelation", "REV 1:4", 66},
+        JumpCase{"a list goes to its first verse", "exo 2:10, 12; 1:3", "Exodus", "EXO 2:10", 2},
+        JumpCase{"a range across chapters", "Gen 2:24-3:2", "Genesis", "GEN 2:24", 1},
+        JumpCase{"a range across books", "Exo 2:3-Rev 1:1", "Exodus", "EXO 2:3", 2},
+        JumpCase{"a range of books", "ex-rev", "Exodus", "EXO 1:1", 2},
+        JumpCase{"an open end", "exo 2:20-", "Exodus", "EXO 2:20", 2},
+        JumpCase{"to as the range mark", "gen 3:4 to 9", "Genesis", "GEN 3:4", 1}));
 
 TEST_F(GoToTest, TheLastVerseOfTheBibleStandsAloneOnAShortPage) {
   RunToPrompt("Grevelation 1:30<Enter>");
@@ -231,6 +237,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"a chapter the book lacks", "gen 4"},
                       RefusalCase{"a verse the book lacks", "gen 3:25"},
                       RefusalCase{"a verse another book lacks", "exo 1:23"},
+                      RefusalCase{"a list whose first verse the book lacks", "gen 4:1, 3:1"},
+                      RefusalCase{"a range that starts past the book", "gen 4:1-5:2"},
+                      RefusalCase{"a range that runs backwards", "gen 3:2-1"},
                       RefusalCase{"a book without its file", "John 3:16<Enter>"},
                       // The users' guide that stands in for the
                       // missing book has a first line too.

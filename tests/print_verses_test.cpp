@@ -63,6 +63,14 @@ std::string Lines(const std::vector<std::string>& refs, const std::string& name)
   return text;
 }
 
+// "c:from" to "c:to".
+std::vector<std::string> Verses(int chapter, int from, int to) {
+  std::vector<std::string> refs;
+  for (int v = from; v <= to; ++v)
+    refs.push_back(std::to_string(chapter) + ":" + std::to_string(v));
+  return refs;
+}
+
 struct PrintCase {
   const char* what;
   std::vector<std::string> args;
@@ -80,9 +88,7 @@ TEST_P(PrintsVerses, OneVerseALineAndExitCodeZero) {
 }
 
 std::string ChapterOfExodus() {
-  std::vector<std::string> refs;
-  for (int v = 1; v <= 22; ++v) refs.push_back("1:" + std::to_string(v));
-  return Lines(refs, "Exodus");
+  return Lines(Verses(1, 1, 22), "Exodus");
 }
 
 std::string WholeRevelation() {
@@ -102,8 +108,6 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Gen", "2", ":", "3", "-", "4", "exo", "1:1"},
                   Lines({"2:3", "2:4"}, "Genesis") + Lines({"1:1"}, "Exodus")},
         PrintCase{"a range", {"GEN 2:3-5"}, Lines({"2:3", "2:4", "2:5"}, "Genesis")},
-        PrintCase{
-            "a range past the chapter's end", {"gen 3:23-40"}, Lines({"3:23", "3:24"}, "Genesis")},
         PrintCase{"an en dash pasted into a range",
                   {"GEN 2:3\xE2\x80\x93"
                    "5"},
@@ -114,6 +118,29 @@ INSTANTIATE_TEST_SUITE_P(
                   Lines({"2:3"}, "Genesis")},
         PrintCase{"a chapter", {"ex", "1"}, ChapterOfExodus()},
         PrintCase{"a book", {"Rev"}, WholeRevelation()},
+        PrintCase{"a list", {"gen 1:1,3"}, Lines({"1:1", "1:3"}, "Genesis")},
+        PrintCase{"a list over arguments",
+                  {"Gen", "2:3,", "5;", "3:1"},
+                  Lines({"2:3", "2:5", "3:1"}, "Genesis")},
+        PrintCase{"a list over arguments into another book",
+                  {"Gen", "1:1,", "Exo", "1:2"},
+                  Lines({"1:1"}, "Genesis") + Lines({"1:2"}, "Exodus")},
+        PrintCase{"a range over arguments into another book",
+                  {"Gen", "3:24", "to", "Exo", "1:1"},
+                  Lines({"3:24"}, "Genesis") + Lines({"1:1"}, "Exodus")},
+        PrintCase{"a range across chapters",
+                  {"Gen 1:30-2:2"},
+                  Lines({"1:30", "1:31", "2:1", "2:2"}, "Genesis")},
+        PrintCase{"a range across books",
+                  {"Gen 3:24-Exo 1:2"},
+                  Lines({"3:24"}, "Genesis") + Lines({"1:1", "1:2"}, "Exodus")},
+        PrintCase{"an open end", {"Exo 2:24-"}, Lines({"2:24", "2:25"}, "Exodus")},
+        PrintCase{"to as the range mark",
+                  {"gen", "2:3", "to", "5"},
+                  Lines({"2:3", "2:4", "2:5"}, "Genesis")},
+        PrintCase{"the parts in the order given",
+                  {"exo 1:2; gen 1:1"},
+                  Lines({"1:2"}, "Exodus") + Lines({"1:1"}, "Genesis")},
         PrintCase{"several in turn",
                   {"exo2:3", "Gen", "1:1-2", "gen", "3:1"},
                   Lines({"2:3"}, "Exodus") + Lines({"1:1", "1:2", "3:1"}, "Genesis")}));
@@ -153,6 +180,44 @@ TEST_F(PrintVersesTest, AReferenceThatNamesNothingIsToldAndTheOthersStillPrint) 
             "sorvel: John 3:16: no such verse here\n");
 }
 
+// What is said on standard error beside the verses printed, and the exit code.
+TEST_F(PrintVersesTest, WhatIsSaidBesideTheVerses) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+    const char* err;
+    int code;
+  };
+  const Case cases[] = {
+      {{"gen 3:23-40"},
+       Lines({"3:23", "3:24"}, "Genesis"),
+       "sorvel: gen 3:23-40 stops at Genesis 3:24, the last verse of the chapter\n",
+       0},
+      {{"Gen 2:24-5:1"},
+       Lines({"2:24", "2:25"}, "Genesis") + Lines(Verses(3, 1, 24), "Genesis"),
+       "sorvel: Gen 2:24-5:1 stops at Genesis 3:24, the last verse of the book\n",
+       0},
+      {{"gen 1:1", "xyzzy", "exo 1:1"},
+       Lines({"1:1"}, "Genesis") + Lines({"1:1"}, "Exodus"),
+       "sorvel: 'xyzzy' is not a Bible reference\n",
+       2},
+      {{"gen 1:1", "3:16"},
+       Lines({"1:1"}, "Genesis"),
+       "sorvel: '3:16' is not a Bible reference\n",
+       2},
+      {{"gen 1:1, 4:1, 2:1"},
+       Lines({"1:1", "2:1"}, "Genesis"),
+       "sorvel: Genesis 4:1: no such verse here\n",
+       1},
+  };
+  for (const Case& c : cases) {
+    const Printed p = Print(c.args);
+    EXPECT_EQ(p.code, c.code) << c.args[0];
+    EXPECT_EQ(p.out, c.out) << c.args[0];
+    EXPECT_EQ(p.err, c.err) << c.args[0];
+  }
+}
+
 TEST_F(PrintVersesTest, ArgumentsThatAreNoReferencesAreAUsageErrorAndPrintNothing) {
   struct Case {
     std::vector<std::string> args;
@@ -161,7 +226,6 @@ TEST_F(PrintVersesTest, ArgumentsThatAreNoReferencesAreAUsageErrorAndPrintNothin
   const Case cases[] = {
       {{}, ""},
       {{"xyzzy"}, "sorvel: 'xyzzy' is not a Bible reference\n"},
-      {{"gen 1:1", "3:16"}, "sorvel: '3:16' is not a Bible reference\n"},
       {{"gen 1:1", "--bogus"}, "sorvel: unknown option '--bogus'\n"},
   };
   for (const Case& c : cases) {

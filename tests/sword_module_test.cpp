@@ -158,6 +158,20 @@ INSTANTIATE_TEST_SUITE_P(
                     "reported \"Error reading ulCompOffset\""}),
     [](const testing::TestParamInfo<FailureCase>& p) { return std::string(p.param.name); });
 
+TEST_F(StandInTest, ExportsSeveralAtOnceInOrderAndStopsAtTheFirstError) {
+  StandIn(
+      "case $1 in bad*) echo \"mod2imp: Couldn't find module: $1\" >&2; exit 255;; esac; "
+      "echo \"\\$\\$\\$$1\"");
+  EXPECT_EQ(ExportModules({{"one", "p1", {}}, {"two", "p2", {}}}),
+            (std::vector<std::string>{"$$$one\n", "$$$two\n"}));
+  try {
+    ExportModules({{"one", "p1", {}}, {"bad1", "p2", {}}, {"bad2", "p3", {}}});
+    ADD_FAILURE() << "no error";
+  } catch (const ModuleError& e) {
+    EXPECT_NE(std::string(e.what()).find("bad1"), std::string::npos) << e.what();
+  }
+}
+
 TEST_F(StandInTest, NamesLibswordUtilsWhenModToImpIsMissing) {
   setenv("PATH", (dir_ / "bin").string().c_str(), 1);  // an empty bin/: no mod2imp at all
   EXPECT_NE(ErrorOf({"Nave", "sword-dict-naves", {}}).find("libsword-utils"), std::string::npos);

@@ -150,16 +150,25 @@ bool TryReadBookText(std::string_view name, int number, BookText& book) {
   return true;
 }
 
-std::vector<uint32_t> VersesOf(const BookText& book, const BibleRef& ref) {
+std::vector<uint32_t> VersesOf(const BookText& book, const ReferenceSpan& span) {
   std::vector<uint32_t> found;
-  const int last = ref.lastVerse != 0 ? ref.lastVerse : ref.verse;
   for (size_t v = 0; v < book.verses.size(); ++v) {
-    const VersePlace& p = book.verses[v].place;
-    if (ref.chapter != 0 && p.chapter != ref.chapter) continue;
-    if (ref.chapter != 0 && ref.verse != 0 && (p.verse < ref.verse || p.verse > last)) continue;
-    found.push_back(static_cast<uint32_t>(v));
+    if (SpanHolds(span, book.verses[v].place)) found.push_back(static_cast<uint32_t>(v));
   }
   return found;
+}
+
+size_t CutEnd(const BookText& book, const ReferenceSpan& span) {
+  const VersePlace& end = span.last;
+  if (end.book != book.book || end.chapter == 0) return BookText::kNoVerse;
+  size_t last = BookText::kNoVerse;
+  for (size_t v = 0; v < book.verses.size(); ++v) {
+    const VersePlace& p = book.verses[v].place;
+    if (p.chapter == end.chapter && (end.verse == 0 || p.verse == end.verse))
+      return BookText::kNoVerse;
+    if (SpanHolds(span, p)) last = v;
+  }
+  return last;
 }
 
 void AppendVerseText(const BookText& book, size_t verse, std::string& out) {
@@ -219,7 +228,16 @@ const BookText* BookShelf::Book(int number) {
 const BookText* BookShelf::File(const std::string& name, int number) {
   if (name.empty()) return nullptr;
   auto found = books.find(name);
-  if (found != books.end()) return &found->second;
+  if (found != books.end()) {
+    // Read first for a line that named it by its file alone, and now asked for as the
+    // book it is: its verses are that book's.
+    BookText& book = found->second;
+    if (book.book == 0 && number != 0) {
+      book.book = number;
+      for (BookVerse& v : book.verses) v.place.book = number;
+    }
+    return &book;
+  }
   BookText book;
   if (!ReadBookText(name, number, book)) return nullptr;
   return &books.emplace(name, std::move(book)).first->second;

@@ -82,10 +82,16 @@ bool ReadBookText(std::string_view name, int number, BookText& book);
 // book's size. A failing disk in the middle of the file is still the error stop.
 bool TryReadBookText(std::string_view name, int number, BookText& book);
 
-// The verses that a reference names in the book, in file order: all of them for a book
-// alone, a chapter's for a chapter alone, else those of the chapter from the verse to
-// the last verse (or the verse alone).
-std::vector<uint32_t> VersesOf(const BookText& book, const BibleRef& ref);
+// The verses of the book that a run of verses holds, in file order: a whole book, a
+// chapter, a verse, or anything from one verse to another, across chapters and books.
+// A run whose end lies past the verses there is takes those there are.
+std::vector<uint32_t> VersesOf(const BookText& book, const ReferenceSpan& span);
+
+// Where a run written to end at a verse or chapter that the book does not have ("Gen
+// 3:23-40" in a chapter of 24 verses, "Gen 49-60") stops instead: the last verse of the
+// book that it holds. kNoVerse when its end is in the book as written, when it names no
+// verse of the book, or when it ends in another book.
+size_t CutEnd(const BookText& book, const ReferenceSpan& span);
 
 // The verse's text on one line: each of its lines without its marker and the blanks
 // around what it carries, joined by single blanks, the reference left out.

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <utility>
 
 namespace {
 
@@ -213,60 +214,6 @@ int LookUpKey(const std::string& key) {
   return found;
 }
 
-// Reads a number of one to three digits, at least 1, at `pos`; 0 when there is none.
-int ReadNumber(std::string_view text, std::size_t& pos) {
-  int value = 0;
-  std::size_t start = pos;
-  while (pos < text.size() && IsDigit(text[pos])) {
-    if (pos - start == 3) return 0;
-    value = value * 10 + (text[pos] - '0');
-    ++pos;
-  }
-  return value;
-}
-
-void SkipBlanks(std::string_view text, std::size_t& pos) {
-  while (pos < text.size() && IsBlank(text[pos])) ++pos;
-}
-
-// Reads "chapter", "chapter:verse" or "chapter:verse-last" (a dot may stand for the
-// colon, and blanks may stand around the signs); in a book of one chapter a single
-// number, or two with "-", are verses. False for anything else, a range across chapters
-// and a range that runs backwards among them.
-bool ParseNumbers(std::string_view text, int book, BibleRef& ref) {
-  std::size_t pos = 0;
-  int first = ReadNumber(text, pos);
-  if (first == 0) return false;
-  SkipBlanks(text, pos);
-  int chapter = first;
-  int verse = 0;
-  if (pos < text.size() && (text[pos] == ':' || text[pos] == '.')) {
-    ++pos;
-    SkipBlanks(text, pos);
-    verse = ReadNumber(text, pos);
-    if (verse == 0) return false;
-    SkipBlanks(text, pos);
-  } else if (IsOneChapterBook(book)) {
-    chapter = 1;
-    verse = first;
-  }
-  int last = 0;
-  if (pos < text.size() && text[pos] == '-') {
-    if (verse == 0) return false;  // "Ps 23-24": a run of chapters is not one reference
-    ++pos;
-    SkipBlanks(text, pos);
-    last = ReadNumber(text, pos);
-    if (last == 0 || last < verse) return false;
-    SkipBlanks(text, pos);
-  }
-  if (pos != text.size()) return false;
-  ref.chapter = chapter;
-  ref.verse = verse;
-  // A range that ends where it starts is that one verse.
-  ref.lastVerse = last == verse ? 0 : last;
-  return true;
-}
-
 }  // namespace
 
 bool IsOneChapterBook(int book) {
@@ -301,41 +248,269 @@ int ParseBookName(std::string_view name) {
   return LookUpKey(key);
 }
 
-bool ParseReference(std::string_view given, BibleRef& ref) {
-  // A range copied from a web page or a word processor comes with an en dash (U+2013,
-  // in UTF-8) where people type a hyphen.
+// ---- The grammar of references and lists of them ----
+//
+// A list is parts joined by "," or ";". A part is a point, or two points joined by a
+// range mark ("-", an en or em dash, or the word "to"), or a point and a range mark with
+// nothing after it (an open end). A point is a book part, a chapter and a verse, each
+// optional but not all absent: "John", "John 3", "John 3:16", "3:16", "16". What a point
+// leaves out comes from what stands before it, as concordances and footnotes write
+// lists: the book from the part before, and the chapter too when only a verse follows
+// a part that named a verse ("John 3:16, 18" is John 3:18; "Ps 23, 24" is Psalm 24).
+// The end of a range reads the same way from its start ("John 3:16-18", "Gen 1:1-2:3",
+// "Col 4:18-1Th 1:1", "Gen 1 - Exo 2").
+
+namespace {
+
+// How much of a book a point names.
+enum class Level { kBook, kChapter, kVerse };
+
+// A point as written: the book, the number before the colon and the one after it (0
+// where absent).
+struct Written {
+  int book = 0;
+  int first = 0;
+  int second = 0;
+  bool Empty() const { return book == 0 && first == 0; }
+};
+
+struct Point {
+  VersePlace place;
+  Level level = Level::kBook;
+};
+
+// Dashes of a word processor, in UTF-8, as a hyphen: a guide file written in a UTF-8
+// editor holds them so.
+std::string WithHyphens(std::string_view given) {
   // (Copied across rather than replaced in place: GCC 12 warns falsely about overlap in
   // std::string::replace.)
-  std::string dashed;
-  dashed.reserve(given.size());
+  std::string text;
+  text.reserve(given.size());
   for (std::size_t at = 0; at < given.size(); ++at) {
-    if (given.substr(at, 3) == "\xE2\x80\x93") {
-      dashed += '-';
+    const std::string_view rest = given.substr(at, 3);
+    if (rest == "\xE2\x80\x93" || rest == "\xE2\x80\x94") {
+      text += '-';
       at += 2;
     } else {
-      dashed += given[at];
+      text += given[at];
     }
   }
-  std::string_view text = dashed;
-  std::size_t a = 0;
-  std::size_t b = text.size();
-  while (a < b && IsBlank(text[a])) ++a;
-  while (b > a && IsBlank(text[b - 1])) --b;
-  text = text.substr(a, b - a);
-  // The book part runs to the first digit after its first letter; a leading digit is the
-  // book's number ("1 Cor", "2Ki").
-  std::size_t pos = 0;
-  bool letter = false;
-  while (pos < text.size() && !(letter && IsDigit(text[pos]))) {
-    if (IsLetter(text[pos])) letter = true;
-    ++pos;
+  return text;
+}
+
+// The last place that a span's end stands for: a 0 there is after every number (and in
+// the span's first place before every number, as places compare).
+VersePlace LastOf(const VersePlace& p) {
+  constexpr int kAfterAll = 1 << 30;
+  return {p.book, p.chapter == 0 ? kAfterAll : p.chapter, p.verse == 0 ? kAfterAll : p.verse};
+}
+
+class ListReader {
+ public:
+  explicit ListReader(std::string_view text) : text_(text) {}
+
+  bool Read(std::vector<ReferenceSpan>& spans) {
+    std::vector<ReferenceSpan> read;
+    Point context;  // the end of the part before: its book, chapter and level
+    do {
+      ReferenceSpan span{};
+      if (!ReadPart(context, span, context)) return false;
+      read.push_back(span);
+      SkipBlanks();
+    } while (TakeSeparator());
+    if (pos_ != text_.size()) return false;
+    spans = std::move(read);
+    return true;
   }
-  int book = ParseBookName(text.substr(0, pos));
-  if (book == 0) return false;
-  BibleRef result{book, 0, 0, 0};
-  if (pos < text.size() && !ParseNumbers(text.substr(pos), book, result)) return false;
-  ref = result;
+
+ private:
+  // One part: its span, and the point the next part reads on from.
+  bool ReadPart(const Point& context, ReferenceSpan& span, Point& next) {
+    Written w;
+    if (!ReadPoint(w) || w.Empty()) return false;
+    Point start;
+    if (!Resolve(w, context, start)) return false;
+    span.first = start.place;
+    span.last = start.place;
+    next = start;
+    SkipBlanks();
+    if (!TakeRangeMark()) return true;
+    Written e;
+    if (!ReadPoint(e)) return false;
+    Point end;
+    if (e.Empty()) {
+      // An open end: to the end of the chapter of a verse, of the book of a chapter, of
+      // the Bible after a book.
+      end = start;
+      if (start.level == Level::kVerse)
+        end.place.verse = 0;
+      else if (start.level == Level::kChapter)
+        end.place.chapter = 0;
+      else
+        end.place = {66, 0, 0};
+    } else if (!Resolve(e, start, end)) {
+      return false;
+    } else {
+      next = end;
+    }
+    span.last = end.place;
+    return !RunsBack(span);
+  }
+
+  // The place a written point names, reading what it leaves out from `context`.
+  static bool Resolve(const Written& w, const Point& context, Point& p) {
+    const int book = w.book != 0 ? w.book : context.place.book;
+    if (book == 0) return false;
+    p.place = {book, 0, 0};
+    p.level = Level::kBook;
+    if (w.second != 0) {
+      p.place.chapter = w.first;
+      p.place.verse = w.second;
+      p.level = Level::kVerse;
+    } else if (w.first != 0) {
+      if (w.book == 0 && context.level == Level::kVerse) {
+        p.place.chapter = context.place.chapter;
+        p.place.verse = w.first;
+        p.level = Level::kVerse;
+      } else if (IsOneChapterBook(book)) {
+        p.place.chapter = 1;
+        p.place.verse = w.first;
+        p.level = Level::kVerse;
+      } else {
+        p.place.chapter = w.first;
+        p.level = Level::kChapter;
+      }
+    }
+    return true;
+  }
+
+  // True when the end comes before the start ("John 3:16-15", "Mt-Gen"); an end that
+  // leaves out a number stands for the last of its kind.
+  static bool RunsBack(const ReferenceSpan& span) { return LastOf(span.last) < span.first; }
+
+  // A point: a book part, then the chapter and the verse, any of them absent.
+  bool ReadPoint(Written& w) {
+    SkipBlanks();
+    const std::size_t bookEnd = BookPartEnd();
+    if (bookEnd != pos_) {
+      w.book = ParseBookName(text_.substr(pos_, bookEnd - pos_));
+      if (w.book == 0) return false;
+      pos_ = bookEnd;
+      SkipBlanks();
+    }
+    if (pos_ == text_.size() || !IsDigit(text_[pos_])) return true;
+    w.first = ReadNumber();
+    if (w.first == 0) return false;
+    const std::size_t afterFirst = pos_;
+    SkipBlanks();
+    if (pos_ < text_.size() && (text_[pos_] == ':' || text_[pos_] == '.')) {
+      ++pos_;
+      SkipBlanks();
+      w.second = ReadNumber();
+      if (w.second == 0) return false;
+    } else {
+      pos_ = afterFirst;
+    }
+    return true;
+  }
+
+  // Where the book part that starts at pos_ ends; pos_ when none starts there. A book
+  // part begins with a letter, or with a number of the book ("1 Cor", "2Ki") that
+  // letters follow; it runs to the first digit after its first letter, or to a sign of
+  // the grammar, or to the word "to".
+  std::size_t BookPartEnd() const {
+    std::size_t at = pos_;
+    if (at < text_.size() && IsDigit(text_[at])) {
+      while (at < text_.size() && IsDigit(text_[at])) ++at;
+      while (at < text_.size() && (IsBlank(text_[at]) || text_[at] == '.')) ++at;
+      if (at == text_.size() || !IsLetter(text_[at]) || IsWordTo(at)) return pos_;
+    } else if (at == text_.size() || !IsLetter(text_[at]) || IsWordTo(at)) {
+      return pos_;
+    }
+    std::size_t end = at;
+    while (at < text_.size()) {
+      const char c = text_[at];
+      if (IsDigit(c) || c == ',' || c == ';' || c == ':' || c == '-') break;
+      if (IsLetter(c)) {
+        if (IsWordTo(at)) break;
+        while (at < text_.size() && IsLetter(text_[at])) ++at;
+        end = at;
+      } else {
+        ++at;
+        if (c == '.') end = at;
+      }
+    }
+    return end;
+  }
+
+  // True when the letters at `at` are the word "to" standing alone.
+  bool IsWordTo(std::size_t at) const {
+    if (at + 2 > text_.size() || Lower(text_[at]) != 't' || Lower(text_[at + 1]) != 'o')
+      return false;
+    return at + 2 == text_.size() || !IsLetter(text_[at + 2]);
+  }
+
+  bool TakeRangeMark() {
+    if (pos_ < text_.size() && text_[pos_] == '-') {
+      ++pos_;
+      return true;
+    }
+    if (pos_ < text_.size() && IsLetter(text_[pos_]) && IsWordTo(pos_)) {
+      pos_ += 2;
+      return true;
+    }
+    return false;
+  }
+
+  bool TakeSeparator() {
+    if (pos_ < text_.size() && (text_[pos_] == ',' || text_[pos_] == ';')) {
+      ++pos_;
+      return true;
+    }
+    return false;
+  }
+
+  // A number of one to three digits, at least 1; 0 when there is none.
+  int ReadNumber() {
+    int value = 0;
+    const std::size_t start = pos_;
+    while (pos_ < text_.size() && IsDigit(text_[pos_])) {
+      if (pos_ - start == 3) return 0;
+      value = value * 10 + (text_[pos_] - '0');
+      ++pos_;
+    }
+    return value;
+  }
+
+  void SkipBlanks() {
+    while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
+  }
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
+}  // namespace
+
+bool ParseReferenceList(std::string_view given, std::vector<ReferenceSpan>& spans) {
+  const std::string text = WithHyphens(given);
+  return ListReader(text).Read(spans);
+}
+
+bool ParseReference(std::string_view given, BibleRef& ref) {
+  std::vector<ReferenceSpan> spans;
+  if (!ParseReferenceList(given, spans) || spans.size() != 1) return false;
+  const VersePlace& a = spans[0].first;
+  const VersePlace& b = spans[0].last;
+  // One verse, a chapter or a book alone, or verses of one chapter.
+  if (a.book != b.book || a.chapter != b.chapter) return false;
+  if (a.verse != b.verse && (a.verse == 0 || b.verse == 0)) return false;
+  ref = {a.book, a.chapter, a.verse, b.verse > a.verse ? b.verse : 0};
   return true;
+}
+
+bool SpanHolds(const ReferenceSpan& span, const VersePlace& place) {
+  return place >= span.first && place <= LastOf(span.last);
 }
 
 std::string_view ReferenceBookName(int book) {
@@ -362,4 +537,24 @@ std::string CanonicalReference(const BibleRef& ref) {
 
 std::string DisplayReference(const BibleRef& ref) {
   return WithNumbers(std::string(ReferenceBookName(ref.book)), ref);
+}
+
+std::string DisplaySpan(const ReferenceSpan& span) {
+  const VersePlace& a = span.first;
+  const VersePlace& b = span.last;
+  std::string text = DisplayReference({a.book, a.chapter, a.verse, 0});
+  if (b == a) return text;
+  text += '-';
+  // The end says what the start does not give it: another book by its name, another
+  // chapter by its number (with the verse), a verse of the same chapter alone; an end
+  // at the end of the start's chapter, or of its book after a chapter, is the open end.
+  const bool openEnd = b.chapter == 0 ? a.chapter != 0 && a.verse == 0
+                                      : b.chapter == a.chapter && b.verse == 0 && a.verse != 0;
+  if (openEnd) return text;
+  if (b.book != a.book || b.chapter == 0)
+    return text + DisplayReference({b.book, b.chapter, b.verse, 0});
+  if (b.chapter == a.chapter && a.verse != 0) return text + std::to_string(b.verse);
+  text += std::to_string(b.chapter);
+  if (b.verse != 0) text += ':' + std::to_string(b.verse);
+  return text;
 }

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <sstream>
 
 #include "data/builder/books.h"
@@ -242,6 +243,16 @@ std::string ExportModule(const ModuleSource& source) {
     throw ModuleError("mod2imp " + source.module + where + " reported \"" + FirstLine(run.err) +
                       "\": the module's files do not match its configuration" + hint);
   return std::move(run.out);
+}
+
+std::vector<std::string> ExportModules(const std::vector<ModuleSource>& sources) {
+  std::vector<std::future<std::string>> runs;
+  for (const ModuleSource& s : sources)
+    runs.push_back(std::async(std::launch::async, [&s] { return ExportModule(s); }));
+  for (std::future<std::string>& r : runs) r.wait();
+  std::vector<std::string> outputs;
+  for (std::future<std::string>& r : runs) outputs.push_back(r.get());
+  return outputs;
 }
 
 std::vector<SwordRecord> ReadModule(const ModuleSource& source) {

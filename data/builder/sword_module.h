@@ -45,6 +45,10 @@ std::vector<SwordRecord> ParseModuleRecords(std::string_view dump);
 // writes nothing (a module that is not installed).
 std::string ExportModule(const ModuleSource& source);
 
+// The outputs of several modules' exports, in order, the mod2imp runs going on at once;
+// the first of their errors, in order, is thrown when all have ended.
+std::vector<std::string> ExportModules(const std::vector<ModuleSource>& sources);
+
 // ParseModuleRecords(ExportModule(source)).
 std::vector<SwordRecord> ReadModule(const ModuleSource& source);
 
