@@ -94,17 +94,7 @@ for f in "$BIN" "$READER"; do
   readelf -d "$f" | grep -q 'BIND_NOW' || fail "$f is not linked with -z now"
 done
 
-# A checksum of every file under the unpacked root, with names and modes.
-fingerprint() {
-  (cd "$ROOT" && find . -print | LC_ALL=C sort | while IFS= read -r f; do
-    if [ -f "$f" ] && [ ! -L "$f" ]; then
-      printf '%s %s %s\n' "$f" "$(stat -c %a "$f")" "$(cksum < "$f")"
-    else
-      printf '%s %s\n' "$f" "$(stat -c %a "$f")"
-    fi
-  done)
-}
-fingerprint > "$WORK/root.before"
+fingerprint "$ROOT" > "$WORK/root.before"
 
 version=$("$BIN" --version 2>&1) || fail "--version failed: $version"
 echo "$version" | grep -q "^sorvel $VERSION" ||
@@ -122,12 +112,12 @@ HOMEDIR=$WORK/home
 mkdir -p "$HOMEDIR"
 if start_in_tmux "$WORK" env -i HOME="$HOMEDIR" TERM=tmux-256color LANG=C.UTF-8 \
     PATH=/usr/bin:/bin "$BIN"; then
-  if wait_for 'pane | grep -qF "Error Loading File - Hit Enter"' "the first start showed no error line"; then
+  if wait_text "Error Loading File - Hit Enter"; then
     $T send-keys -t sorvel Enter
-    wait_for 'pane | grep -qF "SORVEL USERS GUIDE (SORVEL.DOC)"' "Enter did not show the users' guide"
+    wait_text "SORVEL USERS GUIDE (SORVEL.DOC)"
   fi
   $T send-keys -t sorvel M-x
-  if wait_for '[ -s "$WORK/exit" ]' "Alt-X did not end the program"; then
+  if wait_exit; then
     [ "$(cat "$WORK/exit")" = 0 ] || fail "Alt-X gave exit code $(cat "$WORK/exit")"
   fi
 fi
@@ -135,7 +125,7 @@ USERDIR=$HOMEDIR/.local/share/sorvel
 [ "$(readlink "$USERDIR/sorvel.idx" 2>/dev/null)" = "$DATA/sorvel.idx" ] ||
   fail "the user's sorvel.idx does not link into the unpacked data set"
 [ -f "$USERDIR/I_READ.DOC" ] || fail "the first start left no I_READ.DOC"
-fingerprint > "$WORK/root.after"
+fingerprint "$ROOT" > "$WORK/root.after"
 cmp -s "$WORK/root.before" "$WORK/root.after" ||
   fail "running sorvel changed the unpacked root: $(diff "$WORK/root.before" "$WORK/root.after" | head -5)"
 

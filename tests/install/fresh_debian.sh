@@ -19,7 +19,8 @@
 # download and installed sizes, and compares the packages with the lists in the README
 # ("What the set-up installs"). Everything goes to build/fresh-debian/: report.txt, the
 # package lists, and the terminal's last screen of each step. The roots are removed at the
-# end unless KEEP=1. JOBS (3 unless set) is passed to the builds.
+# end unless KEEP=1. JOBS (3 unless set) is passed to the builds. The scratch roots are
+# made under TMPDIR, /var/tmp unless set: they take some gigabytes.
 set -u
 SUITE=${1:-bookworm}
 # The builds' parallel jobs (the Makefile's JOBS), for a machine that others share.
@@ -33,31 +34,37 @@ for tool in mmdebstrap tmux mount chroot; do
     exit 1
   }
 done
-rm -rf "$OUT" && mkdir -p "$OUT" || exit 1
-WORK=$(mktemp -d /var/tmp/sorvel-fresh-XXXXXX) || exit 1
-T="tmux -L sorvel-fresh-$$"
 REPORT=$OUT/report.txt
-FAILS=0
+# Everything the check prints is its report: it runs itself again, its output going to
+# the terminal and to report.txt.
+if [ -z "${FRESH_DEBIAN_REPORT:-}" ]; then
+  rm -rf "$OUT" && mkdir -p "$OUT" || exit 1
+  { FRESH_DEBIAN_REPORT=1 sh "$0" "$@" 2>&1; echo $? > "$OUT/exit-code"; } | tee "$REPORT"
+  exit "$(cat "$OUT/exit-code")"
+fi
+TMPDIR=${TMPDIR:-/var/tmp}
+. "$SOURCE/tests/support/harness.sh"
+harness_init fresh
 MOUNTS=""
-
-say() { echo "$*" | tee -a "$REPORT"; }
-fail() {
-  say "FAIL: $*"
-  FAILS=$((FAILS + 1))
-}
-cleanup() {
-  $T kill-server >/dev/null 2>&1
+# The roots' mounts go first: the scratch directory is removed only when nothing is
+# mounted under it any more, or the removal would reach into the machine's own /dev.
+unmount_then_clean() {
   for m in $MOUNTS; do umount -l "$m" 2>/dev/null; done
-  [ -n "${KEEP:-}" ] || rm -rf "$WORK"
+  if grep -qF " $WORK/" /proc/mounts; then
+    echo "fresh_debian.sh: still mounted under $WORK, so it is left in place"
+  elif [ -n "${KEEP:-}" ]; then
+    echo "kept $WORK"
+  else
+    cleanup
+  fi
 }
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
+trap unmount_then_clean EXIT
 
 # ---- A fresh root, from one bootstrap kept as a tarball ----
 MIRRORS="deb http://deb.debian.org/debian $SUITE main
 deb http://deb.debian.org/debian $SUITE-updates main
 deb http://deb.debian.org/debian-security $SUITE-security main"
-say "Sorvel on a fresh Debian ($SUITE, mmdebstrap --variant=important), $(date -u '+%Y-%m-%d %H:%M UTC')"
+echo "Sorvel on a fresh Debian ($SUITE, mmdebstrap --variant=important), $(date -u '+%Y-%m-%d %H:%M UTC')"
 if ! printf '%s\n' "$MIRRORS" | mmdebstrap --quiet --mode=root --variant=important "$SUITE" \
     "$WORK/base.tar" - > "$OUT/mmdebstrap.log" 2>&1; then
   tail -n 20 "$OUT/mmdebstrap.log"
@@ -70,18 +77,16 @@ new_root() {
   mkdir -p "$1" && tar xf "$WORK/base.tar" -C "$1" || return 1
   cp /etc/resolv.conf "$1/etc/resolv.conf"
   mount -t proc proc "$1/proc" && MOUNTS="$1/proc $MOUNTS"
-  mount --rbind /dev "$1/dev" && mount --make-rslave "$1/dev" && MOUNTS="$1/dev $MOUNTS"
+  mount --rbind /dev "$1/dev" && MOUNTS="$1/dev $MOUNTS" && mount --make-rslave "$1/dev"
   mount -t sysfs sysfs "$1/sys" && MOUNTS="$1/sys $MOUNTS"
 }
 
-# Runs a script inside a root in a tmux pane of 80x25, as a terminal user would; the
-# session stays after it ends, for its last screen.
+# Runs a script inside a root in a terminal of 80x25 (a tmux server of its own), as a
+# terminal user would; its exit code goes to $WORK/exit, and the screen stays after it.
 in_tmux() {
-  $T new-session -d -s "$1" -x 80 -y 25 \
-    "env -i HOME=/root TERM=tmux-256color LANG=C.UTF-8 PATH=/usr/sbin:/usr/bin:/sbin:/bin \
-      JOBS=$JOBS chroot '$2' /bin/sh '$3'; sleep 100000"
+  start_in_tmux "$WORK" env -i HOME=/root TERM=tmux-256color LANG=C.UTF-8 \
+    PATH=/usr/sbin:/usr/bin:/sbin:/bin JOBS="$JOBS" chroot "$1" /bin/sh "$2"
 }
-pane() { $T capture-pane -p -t "$1"; }
 # Waits for a condition (a shell test), polling, for at most $2 seconds.
 wait_until() {
   n=0
@@ -122,7 +127,7 @@ compare_with_readme() {
   printf '%s\n' "$want" | grep . > "$OUT/want"
   printf '%s\n' "$have" | grep . > "$OUT/have"
   diff "$OUT/want" "$OUT/have" | grep '^[<>]' |
-    sed 's/^</  listed only:/; s/^>/  installed only:/' | tee -a "$REPORT"
+    sed 's/^</  listed only:/; s/^>/  installed only:/'
 }
 
 # ---- 1. The README's set-up, as written ----
@@ -131,8 +136,8 @@ sed -n '/^## Set-up/,/^## /p' "$SOURCE/README.md" |
   awk '/^    [^ ]/ { inblock = 1; print substr($0, 5); next } inblock && !/^    / { exit }' |
   sed 's/ *#.*$//' | grep . > "$OUT/commands"
 [ -s "$OUT/commands" ] || { echo "fresh_debian.sh: no set-up commands in README.md"; exit 1; }
-say "The README's set-up commands:"
-sed 's/^/    /' "$OUT/commands" | tee -a "$REPORT"
+echo "The README's set-up commands:"
+sed 's/^/    /' "$OUT/commands"
 
 tarball=$(cd "$SOURCE" && make -s dist) || { echo "fresh_debian.sh: make dist failed"; exit 1; }
 A=$WORK/setup
@@ -157,28 +162,28 @@ cp "$SOURCE/$tarball" "$A/root/"
 } > "$A/root/driver.sh"
 count=$(wc -l < "$OUT/commands")
 
-in_tmux setup "$A" /root/driver.sh
+in_tmux "$A" /root/driver.sh
 # make run: its reader is up when its first start shows the error line of the first run.
 runstep=$(grep -n '^make run$' "$OUT/commands" | cut -d: -f1)
 if [ -n "$runstep" ]; then
-  if wait_until "pane setup | grep -qF 'Error Loading File - Hit Enter'" 1800; then
+  if wait_until "pane | grep -qF 'Error Loading File - Hit Enter'" 1800; then
     first_screen=$(now)
-    $T send-keys -t setup Enter
-    wait_until "pane setup | grep -qF 'SORVEL USERS GUIDE (SORVEL.DOC)'" 30 ||
+    $T send-keys -t sorvel Enter
+    wait_until "pane | grep -qF 'SORVEL USERS GUIDE (SORVEL.DOC)'" 30 ||
       fail "make run: Enter did not show the users' guide"
-    pane setup > "$OUT/make-run.screen"
-    $T send-keys -t setup M-x
+    pane > "$OUT/make-run.screen"
+    $T send-keys -t sorvel M-x
     # make run's own lines, above the reader's screen in the terminal's history.
     wait_until "[ -e '$A/root/.fresh/time.$((runstep + 1))' ] || [ -e '$A/root/.fresh/time.end' ]" 30
-    $T capture-pane -p -J -S -200 -t setup | grep '^make run: ' | tee -a "$REPORT"
+    pane -J -S -200 | grep '^make run: '
   else
     fail "make run did not bring the reader up; the screen was:"
-    pane setup | tee "$OUT/make-run.screen" | sed 's/^/  | /' | tee -a "$REPORT"
+    pane | tee "$OUT/make-run.screen" | sed 's/^/  | /'
   fi
 fi
 wait_until "[ -e '$A/root/.fresh/done' ] || [ -e '$A/root/.fresh/time.end' ]" 7200 ||
   fail "the set-up commands did not end within two hours"
-pane setup > "$OUT/last.screen"
+pane > "$OUT/last.screen"
 
 n=0
 while IFS= read -r cmd; do
@@ -194,7 +199,7 @@ while IFS= read -r cmd; do
   line="$cmd: exit code $code, $(minutes $((t1 - t0)))"
   [ "$cmd" = "make run" ] && [ -n "${first_screen:-}" ] &&
     line="$line ($(minutes $((first_screen - t0))) to the first screen)"
-  say "$line; $(wc -l < "$OUT/installed.$n") packages installed, $(sizes "$A" "$OUT/installed.$n")"
+  echo "$line; $(wc -l < "$OUT/installed.$n") packages installed, $(sizes "$A" "$OUT/installed.$n")"
   [ "$code" = 0 ] || fail "$cmd ended with exit code $code"
   compare_with_readme "$cmd" "$OUT/installed.$n"
 done < "$OUT/commands"
@@ -208,10 +213,9 @@ chroot "$A" env JOBS="$JOBS" sh -c "cd /root/$dir && make deb" > "$OUT/make-deb.
 code=$?
 packages_of "$A" > "$WORK/after-deb"
 comm -13 "$WORK/before-deb" "$WORK/after-deb" > "$OUT/installed.deb"
-say "make deb: exit code $code, $(minutes $(($(now) - start))); $(wc -l < "$OUT/installed.deb") packages installed, $(sizes "$A" "$OUT/installed.deb")"
+echo "make deb: exit code $code, $(minutes $(($(now) - start))); $(wc -l < "$OUT/installed.deb") packages installed, $(sizes "$A" "$OUT/installed.deb")"
 compare_with_readme "make deb" "$OUT/installed.deb"
-sed -n '/^make deb: lintian/,/^all package checks passed/p' "$OUT/make-deb.log" | sed 's/^/  /' |
-  tee -a "$REPORT"
+sed -n '/^make deb: lintian/,/^all package checks passed/p' "$OUT/make-deb.log" | sed 's/^/  /'
 if [ $code -ne 0 ]; then
   tail -n 30 "$OUT/make-deb.log"
   fail "make deb failed in the fresh root (log: $OUT/make-deb.log)"
@@ -228,8 +232,7 @@ if [ "$(ls "$B/root/debs" | wc -l)" -ne 2 ]; then
 else
   chroot "$B" useradd -m -s /bin/sh reader
   cat > "$B/root/debs/first-start.sh" <<'START'
-runuser -u reader -- env HOME=/home/reader sh -c 'cd && sorvel'
-echo $? > /root/debs/first-start.code
+exec runuser -u reader -- env HOME=/home/reader sh -c 'cd && sorvel'
 START
   # Every file outside the user's home, the kernel's file systems, and the package tools'
   # own records, logs and caches.
@@ -249,47 +252,44 @@ START
   start=$(now)
   if chroot "$B" sh -c 'apt-get update -qq && apt-get install -y -q ./root/debs/*.deb' \
       > "$OUT/apt-install.log" 2>&1; then
-    say "apt-get install ./sorvel_*.deb ./sorvel-data_*.deb: $(minutes $(($(now) - start)))"
+    echo "apt-get install ./sorvel_*.deb ./sorvel-data_*.deb: $(minutes $(($(now) - start)))"
   else
     tail -n 20 "$OUT/apt-install.log"
     fail "apt-get install of the packages failed (log: $OUT/apt-install.log)"
   fi
   verse=$(chroot "$B" runuser -u reader -- env HOME=/home/reader sh -c 'cd && sorvel john 3:16' 2>&1)
   case $verse in
-    "John 3:16 For God so loved the world, "*) say "sorvel john 3:16 as the new user: $verse" ;;
+    "John 3:16 For God so loved the world, "*) echo "sorvel john 3:16 as the new user: $verse" ;;
     *) fail "sorvel john 3:16 as the new user printed: $verse" ;;
   esac
-  in_tmux packages "$B" /root/debs/first-start.sh
-  if wait_until "pane packages | grep -qF 'Error Loading File - Hit Enter'" 60; then
-    $T send-keys -t packages Enter
-    wait_until "pane packages | grep -qF 'SORVEL USERS GUIDE (SORVEL.DOC)'" 30 ||
+  in_tmux "$B" /root/debs/first-start.sh
+  if wait_until "pane | grep -qF 'Error Loading File - Hit Enter'" 60; then
+    $T send-keys -t sorvel Enter
+    wait_until "pane | grep -qF 'SORVEL USERS GUIDE (SORVEL.DOC)'" 30 ||
       fail "the packaged reader: Enter did not show the users' guide"
-    $T send-keys -t packages M-x
-    wait_until "[ -s '$B/root/debs/first-start.code' ]" 30 || fail "the packaged reader did not end"
-    [ "$(cat "$B/root/debs/first-start.code" 2>/dev/null)" = 0 ] ||
-      fail "the packaged reader ended with $(cat "$B/root/debs/first-start.code" 2>/dev/null)"
+    $T send-keys -t sorvel M-x
+    wait_until "[ -s '$WORK/exit' ]" 30 || fail "the packaged reader did not end"
+    [ "$(cat "$WORK/exit" 2>/dev/null)" = 0 ] ||
+      fail "the packaged reader ended with $(cat "$WORK/exit" 2>/dev/null)"
     [ -L "$B/home/reader/.local/share/sorvel/sorvel.bkl" ] ||
       fail "the first start made no data directory in the user's home"
-    say "the first start as the new user: the users' guide, Alt-X, exit code 0"
+    echo "the first start as the new user: the users' guide, Alt-X, exit code 0"
   else
     fail "the packaged reader did not come up; the screen was:"
-    pane packages | sed 's/^/  | /' | tee -a "$REPORT"
+    pane | sed 's/^/  | /'
   fi
   if chroot "$B" apt-get purge -y -q sorvel sorvel-data > "$OUT/apt-purge.log" 2>&1; then
     snapshot > "$WORK/after"
     if cmp -s "$WORK/before" "$WORK/after"; then
-      say "apt-get purge sorvel sorvel-data: nothing is left outside /home/reader"
+      echo "apt-get purge sorvel sorvel-data: nothing is left outside /home/reader"
     else
       fail "after the purge these differ from before the install:"
-      diff "$WORK/before" "$WORK/after" | grep '^[<>]' | head -20 | tee -a "$REPORT"
+      diff "$WORK/before" "$WORK/after" | grep '^[<>]' | head -20
     fi
   else
     fail "apt-get purge failed (log: $OUT/apt-purge.log)"
   fi
 fi
 
-if [ $FAILS -ne 0 ]; then
-  say "$FAILS check(s) failed (report: $REPORT)"
-  exit 1
-fi
-say "all fresh-Debian checks passed (report: $REPORT)"
+[ "$FAILS" -eq 0 ] || echo "report: $REPORT"
+finish "all fresh-Debian checks passed (report: $REPORT)"

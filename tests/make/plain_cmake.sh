@@ -7,13 +7,8 @@
 # Usage: plain_cmake.sh SOURCE-DIR
 set -u
 SOURCE=${1:?usage: plain_cmake.sh source-dir}
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/sorvel-cmake-XXXXXX") || exit 1
-[ -n "${KEEP:-}" ] || trap 'rm -rf "$WORK"' EXIT
-FAILS=0
-fail() {
-  echo "FAIL: $*"
-  FAILS=$((FAILS + 1))
-}
+. "$(dirname "$0")/../support/harness.sh"
+harness_init cmake
 
 if ! cmake -S "$SOURCE" -B "$WORK/b" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
     > "$WORK/out" 2>&1; then
@@ -28,8 +23,4 @@ grep -qi "warning\|error" "$WORK/out" && fail "cmake warned: $(cat "$WORK/out")"
 [ -e "$WORK/b/tests" ] && fail "the build tree has the tests' directory"
 grep -q "sorvel_tests" "$WORK/b/Makefile" && fail "the build tree builds the test program"
 
-if [ $FAILS -ne 0 ]; then
-  echo "$FAILS check(s) failed"
-  exit 1
-fi
-echo "plain cmake without GoogleTest: configured, tests off"
+finish "plain cmake without GoogleTest: configured, tests off"
