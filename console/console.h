@@ -43,6 +43,9 @@ constexpr int kPgDn = 81;
 constexpr int kIns = 82;
 constexpr int kDel = 83;
 constexpr int kAltX = 45;
+// Alt with the cursor keys, as the PC's enhanced keyboard reports them.
+constexpr int kAltLeft = 155;
+constexpr int kAltRight = 157;
 }  // namespace scan
 
 // The character codes of the plain keys without a glyph that the screens name.

@@ -19,14 +19,24 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"Enter", PlainKey(ascii::kEnter)},    {"Esc", PlainKey(ascii::kEsc)},
-    {"Bksp", PlainKey(ascii::kBackspace)}, {"Tab", PlainKey(ascii::kTab)},
-    {"Home", ExtendedKey(scan::kHome)},    {"End", ExtendedKey(scan::kEnd)},
-    {"Up", ExtendedKey(scan::kUp)},        {"Down", ExtendedKey(scan::kDown)},
-    {"Left", ExtendedKey(scan::kLeft)},    {"Right", ExtendedKey(scan::kRight)},
-    {"PgUp", ExtendedKey(scan::kPgUp)},    {"PgDn", ExtendedKey(scan::kPgDn)},
-    {"Ins", ExtendedKey(scan::kIns)},      {"Del", ExtendedKey(scan::kDel)},
-    {"Alt-X", ExtendedKey(scan::kAltX)},   {"Break", kBreakKey},
+    {"Enter", PlainKey(ascii::kEnter)},
+    {"Esc", PlainKey(ascii::kEsc)},
+    {"Bksp", PlainKey(ascii::kBackspace)},
+    {"Tab", PlainKey(ascii::kTab)},
+    {"Home", ExtendedKey(scan::kHome)},
+    {"End", ExtendedKey(scan::kEnd)},
+    {"Up", ExtendedKey(scan::kUp)},
+    {"Down", ExtendedKey(scan::kDown)},
+    {"Left", ExtendedKey(scan::kLeft)},
+    {"Right", ExtendedKey(scan::kRight)},
+    {"PgUp", ExtendedKey(scan::kPgUp)},
+    {"PgDn", ExtendedKey(scan::kPgDn)},
+    {"Ins", ExtendedKey(scan::kIns)},
+    {"Del", ExtendedKey(scan::kDel)},
+    {"Alt-X", ExtendedKey(scan::kAltX)},
+    {"Break", kBreakKey},
+    {"Alt-Left", ExtendedKey(scan::kAltLeft)},
+    {"Alt-Right", ExtendedKey(scan::kAltRight)},
 };
 
 bool SameName(std::string_view a, std::string_view b) {

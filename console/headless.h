@@ -30,9 +30,10 @@ class HeadlessConsole : public ConsoleBackend {
 
   // Appends keys written as text: plain characters stand for themselves, and names in
   // angle brackets for the others: <Enter> <Esc> <Bksp> <Tab> <Home> <End> <Up> <Down>
-  // <Left> <Right> <PgUp> <PgDn> <Ins> <Del> <F1> .. <F10> <Alt-X> <Break> (Ctrl-Break),
-  // <#N> (character code N), <0;N> (extended key with scan code N), <<> (a literal '<'),
-  // <Wait N> (the virtual clock moves N milliseconds on before the next key comes).
+  // <Left> <Right> <PgUp> <PgDn> <Ins> <Del> <F1> .. <F10> <Alt-X> <Alt-Left> <Alt-Right>
+  // <Break> (Ctrl-Break), <#N> (character code N), <0;N> (extended key with scan code N),
+  // <<> (a literal '<'), <Wait N> (the virtual clock moves N milliseconds on before the
+  // next key comes).
   // Names are matched without regard to case; an unknown one throws invalid_argument.
   // Ctrl-Break is queued as the extended key of scan code 0 (as the BIOS did), so <0;0>
   // and ExtendedKey(0) are Ctrl-Break too: ReadKey throws ProgramEnd{255} when it comes.

@@ -3,7 +3,11 @@
 // can be tested and fuzzed on its own.
 //
 // A terminal sends Esc for the Esc key, for the start of a cursor or function key
-// sequence ("\e[A") and, in front of a letter, for Alt and that letter. The decoder holds
+// sequence ("\e[A") and, in front of a key, for Alt and that key ("\ex", "\e1",
+// "\e\e[D"); xterm tells Shift, Ctrl and Alt on a cursor or function key by a parameter
+// ("\e[1;5F" Ctrl-End). Each comes out as the PC's extended key for it, so that a screen
+// refuses Alt-1 or Ctrl-End as the PC's key tables do, and never takes it for Esc and 1
+// or for End. The decoder holds
 // an Esc (or an unfinished sequence) until the next byte tells which it was; when
 // nothing follows within the Esc timeout the held bytes are decided alone: a lone Esc is
 // the Esc key. Bytes that arrive together are never split by the timeout.

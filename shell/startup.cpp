@@ -147,7 +147,10 @@ void RunMainLoop() {
     RunPager();
     ClearWindow();
     const int chosen = BookPicker(CurrentBook);
-    if (chosen != 0 && chosen != CurrentBook) {
+    // A book other than the one loaded is loaded; so is the book CurrentBook names while
+    // the users' guide stands in for it (the first start, a missing file), which else
+    // could never be opened from here.
+    if (chosen != 0 && (chosen != CurrentBook || UsersGuideStandsIn())) {
       ClearWindow();
       OpenBook(chosen);
     }

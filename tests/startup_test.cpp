@@ -241,6 +241,29 @@ TEST_F(StartupTest, FirstRunEnterShowsTheUsersGuideAndEndsTheFirstRunState) {
   EXPECT_EQ(Row(2), "GEN 1:1 Text of GEN 1:1.");
 }
 
+// The users' guide stands in for book 1 on the first start; choosing that book in the
+// picker then loads it, though it is CurrentBook already.
+TEST_F(StartupTest, FirstRunBookPickerOpensTheBookTheUsersGuideStoodInFor) {
+  PutStandardData();
+  Remove("I_READ.DOC");
+  RunToPrompt("<Enter><Esc><Enter>");
+  EXPECT_EQ(Row(1), " Sorvel " + kHeart + " KJV " + kHeart + " Genesis");
+  EXPECT_EQ(Row(2), "GEN 1:1 Text of GEN 1:1.");
+  EXPECT_EQ(DocPath, "kjv\\GEN.txt");
+}
+
+// Once the book itself is loaded, choosing it again loads nothing and the pager starts
+// at its first line.
+TEST_F(StartupTest, ChoosingTheLoadedBookLoadsNothing) {
+  PutStandardData();
+  RunToPrompt("");
+  const int freed = DocumentsFreed;
+  Restart();
+  RunToPrompt("<PgDn><Esc><Enter>");
+  EXPECT_EQ(Row(2), "GEN 1:1 Text of GEN 1:1.");
+  EXPECT_EQ(DocumentsFreed, freed);
+}
+
 TEST_F(StartupTest, MissingUsersGuideIsAnErrorStop) {
   PutStandardData();
   Remove("I_READ.DOC");

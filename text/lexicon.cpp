@@ -1,6 +1,7 @@
 // Reading and writing the lexicon's entries.
 #include "text/lexicon.h"
 
+#include "text/data_lines.h"
 #include "text/line_wrap.h"
 
 namespace {
@@ -17,31 +18,9 @@ const Field kFields[] = {
     {"kjv", &LexiconEntry::renderings},
 };
 
-// The lines of text from start, one at a time, without their line ends.
-class Lines {
- public:
-  Lines(std::string_view text, size_t start) : text_(text), pos_(start) {}
-  bool Next(std::string_view& line) {
-    if (pos_ >= text_.size()) return false;
-    size_t end = text_.find('\n', pos_);
-    if (end == std::string_view::npos) end = text_.size();
-    line = text_.substr(pos_, end - pos_);
-    pos_ = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    ++number_;
-    return true;
-  }
-  int number() const { return number_; }
-
- private:
-  std::string_view text_;
-  size_t pos_;
-  int number_ = 0;
-};
-
 // Reads one entry from lines, its "entry" line first; stops after its empty line or at
 // the end. False with a message when a line does not fit.
-bool ReadEntry(Lines& lines, std::string_view first, LexiconEntry& entry, std::string& error) {
+bool ReadEntry(DataLines& lines, std::string_view first, LexiconEntry& entry, std::string& error) {
   if (first.substr(0, 6) != "entry ") {
     error = "an entry must begin with its number";
     return false;
@@ -83,18 +62,18 @@ bool ReadEntry(Lines& lines, std::string_view first, LexiconEntry& entry, std::s
 
 bool ParseLexicon(std::string_view text, std::vector<LexiconEntry>& entries, std::string& error) {
   entries.clear();
-  Lines lines(text, 0);
+  DataLines lines(text);
   std::string_view line;
   while (lines.Next(line)) {
     if (line.empty() || line[0] == ';') continue;
-    const int at = lines.number();
+    const DataLines entryStart = lines;
     LexiconEntry e;
     if (!ReadEntry(lines, line, e, error)) {
-      error = "line " + std::to_string(lines.number()) + ": " + error;
+      error = lines.Error(error);
       return false;
     }
     if (!entries.empty() && !(entries.back().number < e.number)) {
-      error = "line " + std::to_string(at) + ": the numbers are out of order";
+      error = entryStart.Error("the numbers are out of order");
       return false;
     }
     entries.push_back(std::move(e));
@@ -110,7 +89,7 @@ std::optional<LexiconEntry> FindLexiconEntry(std::string_view text, StrongsNumbe
     std::string_view first = text.substr(at, end == std::string_view::npos ? end : end - at);
     if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
     if (ParseStrongsNumber(first.substr(head.size())) != number) continue;
-    Lines lines(text, at);
+    DataLines lines(text, at);
     lines.Next(first);
     LexiconEntry e;
     std::string error;

@@ -3,20 +3,9 @@
 
 #include <algorithm>
 
-namespace {
+#include "text/data_lines.h"
 
-std::vector<std::string_view> Fields(std::string_view line) {
-  std::vector<std::string_view> fields;
-  size_t pos = 0;
-  while (pos < line.size()) {
-    while (pos < line.size() && line[pos] == ' ') ++pos;
-    size_t end = pos;
-    while (end < line.size() && line[end] != ' ') ++end;
-    if (end > pos) fields.push_back(line.substr(pos, end - pos));
-    pos = end;
-  }
-  return fields;
-}
+namespace {
 
 // A decimal number making up all of text (up to 9 digits).
 bool ReadNumber(std::string_view text, uint32_t& value) {
@@ -26,18 +15,6 @@ bool ReadNumber(std::string_view text, uint32_t& value) {
     if (c < '0' || c > '9') return false;
     value = value * 10 + static_cast<uint32_t>(c - '0');
   }
-  return true;
-}
-
-// "C:V" with both at least 1.
-bool ReadPlace(std::string_view text, int& chapter, int& verse) {
-  const size_t colon = text.find(':');
-  uint32_t c = 0, v = 0;
-  if (colon == std::string_view::npos || !ReadNumber(text.substr(0, colon), c) ||
-      !ReadNumber(text.substr(colon + 1), v) || c == 0 || v == 0 || c > 999 || v > 999)
-    return false;
-  chapter = static_cast<int>(c);
-  verse = static_cast<int>(v);
   return true;
 }
 
@@ -79,25 +56,18 @@ uint32_t End(const TextPiece& p) {
 
 bool ParseWordTags(std::string_view text, std::vector<VerseTags>& verses, std::string& error) {
   verses.clear();
-  size_t start = 0;
-  for (int lineNo = 1; start < text.size(); ++lineNo) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    start = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    const std::vector<std::string_view> f = Fields(line);
+  DataLines lines(text);
+  std::string_view line;
+  while (lines.Next(line)) {
+    const std::vector<std::string_view> f = LineFields(line);
     if (f.empty() || f[0][0] == ';') continue;
     auto fail = [&](const std::string& what) {
-      error = "line " + std::to_string(lineNo) + ": " + what;
+      error = lines.Error(what);
       return false;
     };
     if (f.size() < 4) return fail("a verse, a kind and items are wanted");
     VersePlace place;
-    for (int b = 1; b <= 66 && place.book == 0; ++b)
-      if (f[0] == ReferenceBookCode(b)) place.book = b;
-    if (place.book == 0) return fail("no book has the code " + std::string(f[0]));
-    if (!ReadPlace(f[1], place.chapter, place.verse)) return fail("no chapter:verse");
+    if (!ReadVersePlace(f[0], f[1], place)) return fail("not a book code and chapter:verse");
     if (f[2] != "S" && f[2] != "A" && f[2] != "J") return fail("the kind is not S, A or J");
     if (verses.empty() || verses.back().place != place) {
       if (!verses.empty() && !(verses.back().place < place))
@@ -140,11 +110,7 @@ bool ParseWordTags(std::string_view text, std::vector<VerseTags>& verses, std::s
 }
 
 std::vector<std::string> WordTagLines(const VerseTags& verse) {
-  std::string head(ReferenceBookCode(verse.place.book));
-  head += ' ';
-  head += std::to_string(verse.place.chapter);
-  head += ':';
-  head += std::to_string(verse.place.verse);
+  const std::string head = VersePlaceText(verse.place);
   std::vector<std::string> lines;
   std::vector<std::string> items;
   for (const NumberedWords& w : verse.numbered) {
