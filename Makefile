@@ -177,6 +177,10 @@ deb:
 	  echo " $(DEB_PACKAGES) " | grep -q " $$p " || \
 	    { echo "make deb: $$p, which the data set is built from, is not in debian/control's Build-Depends"; exit 1; }; \
 	done
+	@for p in $(filter bible-% sword-%,$(DEB_PACKAGES)); do \
+	  echo " $(DATA_PACKAGES) " | grep -q " $$p " || \
+	    { echo "make deb: debian/control builds with $$p, which is not among the Makefile's DATA_PACKAGES (sorvel-data's Built-Using)"; exit 1; }; \
+	done
 	@rm -rf $(DEB) && mkdir -p $(DEB)/sorvel-$(DEB_VERSION)
 	@$(SOURCE_FILES) | tar xf - -C $(DEB)/sorvel-$(DEB_VERSION)
 	@echo "make deb: building the source and binary packages (log: $(DEB)/build.log)"
