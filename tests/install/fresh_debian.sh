@@ -114,14 +114,24 @@ sizes() {
 }
 
 # Compares the packages a command installed ($2, "name version" lines) with the README's
-# list for it, a line "- `COMMAND`: name name ..."; writes the line as it should read
-# into readme-lists.md.
+# list for it, an item "- `COMMAND`: name name ..." whose further lines are indented by
+# two blanks; writes the item as it should read into readme-lists.md.
 compare_with_readme() {
-  want=$(grep -F -- "- \`$1\`: " "$SOURCE/README.md" | sed 's/^[^:]*`: //' | tr ' ,' '\n\n' |
-    grep . | LC_ALL=C sort)
+  want=$(awk -v head="- \`$1\`: " '
+      index($0, head) == 1 { on = 1; print substr($0, length(head) + 1); next }
+      on && /^  [^ ]/ { print; next }
+      { on = 0 }' "$SOURCE/README.md" | tr ' ,' '\n\n' | grep . | LC_ALL=C sort)
   have=$(cut -d' ' -f1 "$2")
   # shellcheck disable=SC2086
-  printf -- '- `%s`: %s\n' "$1" "$(echo $have)" >> "$OUT/readme-lists.md"
+  printf -- '- `%s`: %s\n' "$1" "$(echo $have)" | awk '{
+      line = ""
+      for (i = 1; i <= NF; i++) {
+        if (line == "") line = $i
+        else if (length(line) + 1 + length($i) > 90) { print line; line = "  " $i }
+        else line = line " " $i
+      }
+      print line
+    }' >> "$OUT/readme-lists.md"
   [ "$want" = "$have" ] && return 0
   fail "'$1' installed other packages than the README lists:"
   printf '%s\n' "$want" | grep . > "$OUT/want"
