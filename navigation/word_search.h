@@ -11,14 +11,17 @@
 #include "navigation/search_query.h"
 #include "text/book_text.h"
 
-// Reads a search text: words, "quoted phrases", word* prefixes, -excluded words or
-// phrases, and an optional "in REF" or "in REF-REF" at the end. False when the text
-// asks for nothing that a verse could answer (no word at all).
+// Reads a search text: words, "quoted phrases", word* prefixes, Strong's numbers (G25,
+// h07225: the letter in either case, then the number, padded or not), -excluded words,
+// phrases or numbers, and an optional "in REF" or "in REF-REF" at the end. False when
+// the text asks for nothing that a verse could answer (no word at all).
 bool ParseSearch(std::string_view text, SearchQuery& query);
 
-// True when the verse text (plain words and punctuation, no reference) answers every
-// term of the query. The range is not looked at here.
-bool VerseMatches(const SearchQuery& query, std::string_view verseText);
+// True when the verse text (plain words and punctuation, no reference), whose words
+// carry the Strong's numbers given, answers every term of the query. The range is not
+// looked at here.
+bool VerseMatches(const SearchQuery& query, std::string_view verseText,
+                  const std::vector<StrongsNumber>& verseNumbers = {});
 
 // A verse found, as the search hands it on: its place, and its book as read (valid only
 // while the call that hands it on lasts).
@@ -30,11 +33,13 @@ struct VerseHit {
 
 // Hands every verse in the query's range that answers it to `found`, in Bible order, one
 // at a time; each book is read once and only one is in memory at a time. Books whose
-// file is missing are passed over. Uses the word index where it can.
+// file is missing are passed over. Uses the word index where it can, and for Strong's
+// numbers the word tags, so that only the books with verses of the numbers are read.
 void ForEachFoundVerse(const SearchQuery& query, const std::function<void(const VerseHit&)>& found);
 
 // The number of verses that answer, without holding them: for one word over whole books
-// from the word index alone, without reading a book.
+// from the word index alone, and for one Strong's number from the word tags alone,
+// without reading a book.
 size_t CountFoundVerses(const SearchQuery& query);
 
 // A verse found, kept: its place and its lines as the book file holds them, marker first.

@@ -53,7 +53,8 @@ fi
 [ -f "$STAGE$PREFIX/share/man/man1/sorvel.1" ] || fail "the manual page is not installed"
 [ -f "$STAGE$PREFIX/share/applications/sorvel.desktop" ] || fail "the desktop entry is not installed"
 cmp -s "$STAGE$PREFIX/share/doc/sorvel/LICENSE" "$SOURCE/LICENSE" || fail "the licence is not installed"
-for f in sorvel.bkl sorvel.idl sorvel.idx sorvel.wdx sorvel.doc sorv_s_h.txt sorvel.cfg sorvel.sgl 1.sgl; do
+for f in sorvel.bkl sorvel.idl sorvel.idx sorvel.wdx sorvel.tag sorvel.sdx sorvel.lex sorvel.doc sorv_s_h.txt \
+  sorvel.cfg sorvel.sgl 1.sgl; do
   [ -f "$TEMPLATE/$f" ] || fail "share/sorvel/$f is not installed"
 done
 books=$(find "$TEMPLATE/kjv" -name '*.txt' | wc -l)
