@@ -258,7 +258,8 @@ START
       fi
     done
   }
-  snapshot > "$WORK/before"
+  # Not $WORK/before and after: the terminal's settings go there.
+  snapshot > "$WORK/root.before"
   start=$(now)
   if chroot "$B" sh -c 'apt-get update -qq && apt-get install -y -q ./root/debs/*.deb' \
       > "$OUT/apt-install.log" 2>&1; then
@@ -289,12 +290,12 @@ START
     pane | sed 's/^/  | /'
   fi
   if chroot "$B" apt-get purge -y -q sorvel sorvel-data > "$OUT/apt-purge.log" 2>&1; then
-    snapshot > "$WORK/after"
-    if cmp -s "$WORK/before" "$WORK/after"; then
+    snapshot > "$WORK/root.after"
+    if cmp -s "$WORK/root.before" "$WORK/root.after"; then
       echo "apt-get purge sorvel sorvel-data: nothing is left outside /home/reader"
     else
       fail "after the purge these differ from before the install:"
-      diff "$WORK/before" "$WORK/after" | grep '^[<>]' | head -20
+      diff "$WORK/root.before" "$WORK/root.after" | grep '^[<>]' | head -20
     fi
   else
     fail "apt-get purge failed (log: $OUT/apt-purge.log)"
