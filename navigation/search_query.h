@@ -2,6 +2,7 @@
 // verse, and the part of the Bible it covers, from one verse's place to another's.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,10 @@ struct SearchTerm {
   bool excluded = false;
   std::optional<StrongsNumber> number;
 };
+
+// The most words a search of the command line may ask for: what a screen line holds
+// (40 one-letter words and their blanks). The F prompt's field holds fewer.
+inline constexpr size_t kMostSearchWords = 40;
 
 struct SearchQuery {
   std::vector<SearchTerm> terms;

@@ -200,6 +200,21 @@ unsigned long BookFileSize(const std::string& name) {
 // reading the books.
 enum class Way { kAny, kIndexOnly, kScanOnly };
 
+// What a book read for a search holds: its text, its lines' and its verses' tables.
+size_t BookBytes(const BookText& book) {
+  return book.text.size() + book.starts.size() * sizeof(uint32_t) +
+         book.verses.size() * sizeof(BookVerse);
+}
+
+// A search holds no more than a document may: the book it reads and the verses it keeps
+// together. Beyond that it ends the run as a document too large for memory does.
+void WithinMemoryBound(size_t bytes, const std::string& name) {
+  if (bytes > kDocumentMemoryLimit)
+    IoErrorStop(ioerr::kOutOfMemory, HostPath(name),
+                "the search needs more than " + std::to_string(kDocumentMemoryLimit >> 20) +
+                    " MB for a book and the verses found");
+}
+
 // The verses of each Strong's number of the query (none for a term of words), and of all
 // those that must occur together: the only verses that can answer.
 struct NumberVerses {
@@ -247,6 +262,30 @@ struct Search {
   BookText book;
   std::string lowered, words, splitBuffer;
   std::vector<std::string_view> split;
+  // The book files of the range that are there but could not be read.
+  std::vector<std::string> unread;
+
+  // Reads book `number` from its file. A file that is there but is no book file (a
+  // directory, a device, a pipe, a link that leads nowhere or round in a circle, one too
+  // large) is named in `unread` and passed over, as a missing one is.
+  bool Read(const std::string& name, int number) {
+    int error = 0;
+    if (TryReadBookText(name, number, book, &error)) {
+      WithinMemoryBound(BookBytes(book), name);
+      return true;
+    }
+    if (Present(name, error)) unread.push_back(name);
+    return false;
+  }
+
+  // Whether a book file that could not be read is there all the same: any failure but
+  // a missing name, and a name that is a link leading nowhere or round in a circle.
+  static bool Present(const std::string& name, int error) {
+    if (error != ioerr::kFileNotFound && error != ioerr::kPathNotFound) return true;
+    const std::string path = HostPath(name);
+    struct stat st;
+    return !path.empty() && lstat(path.c_str(), &st) == 0;
+  }
 
   // Hands verse v of the book on when it answers the query (or, `tried`, when the
   // index has already said that it holds the query's one word).
@@ -318,8 +357,8 @@ struct Search {
 // The books of the query's range, each read once: through the word index where it
 // serves, so that a book without candidates is not read at all, else read and searched
 // verse by verse. False only for Way::kIndexOnly when the index cannot serve.
-bool RunSearch(const SearchQuery& query, Way way,
-               const std::function<void(const VerseHit&)>& found) {
+bool RunSearch(const SearchQuery& query, Way way, const std::function<void(const VerseHit&)>& found,
+               std::vector<std::string>* unread = nullptr) {
   IndexAnswer answer;
   const bool indexed = way != Way::kScanOnly && IndexCandidates(query, answer);
   if (way == Way::kIndexOnly && !indexed) return false;
@@ -336,12 +375,13 @@ bool RunSearch(const SearchQuery& query, Way way,
     bool read = false;
     if (indexed && BookFileSize(name) == answer.bookSize[book]) {
       if (next == end) continue;
-      read = TryReadBookText(name, book, search.book);
+      read = search.Read(name, book);
       if (read && search.TakeIndexed(candidates.data() + next, candidates.data() + end)) continue;
     }
     if (way == Way::kIndexOnly) return false;
-    if (read || TryReadBookText(name, book, search.book)) search.Scan();
+    if (read || search.Read(name, book)) search.Scan();
   }
+  if (unread != nullptr) *unread = std::move(search.unread);
   return true;
 }
 
@@ -353,10 +393,22 @@ FoundVerse Collected(const VerseHit& hit) {
   return verse;
 }
 
+// What a verse kept costs: its lines' text, and the strings and vector that hold them
+// with the allocator's share, as a document line is counted.
+size_t KeptBytes(const FoundVerse& verse) {
+  size_t bytes = sizeof(FoundVerse);
+  for (const std::string& line : verse.lines) bytes += line.size() + 64;
+  return bytes;
+}
+
 std::vector<FoundVerse> Collect(const SearchQuery& query, Way way, bool& served) {
   std::vector<FoundVerse> found;
-  served =
-      RunSearch(query, way, [&found](const VerseHit& hit) { found.push_back(Collected(hit)); });
+  size_t kept = 0;
+  served = RunSearch(query, way, [&found, &kept](const VerseHit& hit) {
+    found.push_back(Collected(hit));
+    kept += KeptBytes(found.back());
+    KeepWithinMemoryBound(kept, hit);
+  });
   if (!served) found.clear();
   return found;
 }
@@ -389,12 +441,19 @@ bool VerseMatches(const SearchQuery& query, std::string_view verseText,
   return true;
 }
 
-void ForEachFoundVerse(const SearchQuery& query,
-                       const std::function<void(const VerseHit&)>& found) {
-  RunSearch(query, Way::kAny, found);
+void KeepWithinMemoryBound(size_t kept, const VerseHit& hit) {
+  WithinMemoryBound(kept + BookBytes(*hit.book),
+                    BookFileName(DefaultTranslation(), hit.place.book));
 }
 
-size_t CountFoundVerses(const SearchQuery& query) {
+std::vector<std::string> ForEachFoundVerse(const SearchQuery& query,
+                                           const std::function<void(const VerseHit&)>& found) {
+  std::vector<std::string> unread;
+  RunSearch(query, Way::kAny, found, &unread);
+  return unread;
+}
+
+size_t CountFoundVerses(const SearchQuery& query, std::vector<std::string>* unread) {
   unsigned long counts[kBookCount + 1];
   unsigned long sizes[kBookCount + 1];
   size_t n = 0;
@@ -406,7 +465,7 @@ size_t CountFoundVerses(const SearchQuery& query) {
   }
   const std::function<void(const VerseHit&)> count = [&n](const VerseHit&) { ++n; };
   if (!WholeBooks(query) || !IndexVerseCounts(query, counts, sizes)) {
-    RunSearch(query, Way::kAny, count);
+    RunSearch(query, Way::kAny, count, unread);
     return n;
   }
   // One word over whole books: every verse that holds it answers, and the index knows
@@ -417,9 +476,10 @@ size_t CountFoundVerses(const SearchQuery& query) {
     const std::string name = BookFileName(DefaultTranslation(), book);
     if (BookFileSize(name) == sizes[book])
       n += counts[book];
-    else if (TryReadBookText(name, book, search.book))
+    else if (search.Read(name, book))
       search.Scan();
   }
+  if (unread != nullptr) *unread = std::move(search.unread);
   return n;
 }
 

@@ -33,14 +33,26 @@ struct VerseHit {
 
 // Hands every verse in the query's range that answers it to `found`, in Bible order, one
 // at a time; each book is read once and only one is in memory at a time. Books whose
-// file is missing are passed over. Uses the word index where it can, and for Strong's
-// numbers the word tags, so that only the books with verses of the numbers are read.
-void ForEachFoundVerse(const SearchQuery& query, const std::function<void(const VerseHit&)>& found);
+// file is missing are passed over; so are those whose file is there but cannot be read
+// as a book (a directory, a device, a pipe, a link that leads nowhere or round in a
+// circle, a file too large), whose names it returns. Uses the word index where it can,
+// and for Strong's numbers the word tags, so that only the books with verses of the
+// numbers are read. A book and the verses kept of it may hold no more memory than a
+// document may (kDocumentMemoryLimit): beyond it the search ends the run with the
+// out-of-memory stop (error 203).
+std::vector<std::string> ForEachFoundVerse(const SearchQuery& query,
+                                           const std::function<void(const VerseHit&)>& found);
+
+// For a caller of ForEachFoundVerse that keeps what it is handed: `kept` bytes kept so
+// far, with the book the verse is in, may hold no more than a document may; beyond that
+// the run ends with the out-of-memory stop (error 203), as a document too large does.
+void KeepWithinMemoryBound(size_t kept, const VerseHit& hit);
 
 // The number of verses that answer, without holding them: for one word over whole books
 // from the word index alone, and for one Strong's number from the word tags alone,
-// without reading a book.
-size_t CountFoundVerses(const SearchQuery& query);
+// without reading a book. The books that could not be read go to `unread` when it is
+// given.
+size_t CountFoundVerses(const SearchQuery& query, std::vector<std::string>* unread = nullptr);
 
 // A verse found, kept: its place and its lines as the book file holds them, marker first.
 struct FoundVerse {

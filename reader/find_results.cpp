@@ -46,6 +46,7 @@ std::string Heading(std::string_view text, size_t count) {
 struct GuideLines {
   std::vector<std::string> lines;
   VersePlace first, last;  // the run that the last line stands for so far
+  size_t bytes = 0;        // what the lines hold, about
 
   void Add(const VersePlace& place) {
     if (!lines.empty() && place.book == last.book && place.chapter == last.chapter &&
@@ -56,6 +57,7 @@ struct GuideLines {
     }
     first = last = place;
     lines.push_back(PlaceReference(place));
+    bytes += sizeof(std::string) + 16;
   }
 };
 
@@ -109,6 +111,7 @@ bool ShowSearchResults(std::string_view text) {
       verses.append(hit.book->VerseLines(hit.verse));
       ++count;
       guide.Add(hit.place);
+      KeepWithinMemoryBound(verses.size() + guide.bytes, hit);
     });
   }
   if (count == 0) {
@@ -122,7 +125,7 @@ bool ShowSearchResults(std::string_view text) {
   if (DocPath != kResultsFile) LineBeforeSearch = UsersGuideStandsIn() ? 1 : TopLineNumber();
   std::string title = "Find: ";
   title += text;
-  OpenOtherDocument(kResultsFile, title);
+  OpenOtherDocument(kResultsFile, title, std::string(kResultsKind) + " " + std::string(text));
   PageTop = PageStart = ListHead->next;
   return true;
 }

@@ -135,7 +135,8 @@ bool PrintPart(const ArgumentGroup& group, const ReferenceSpan& span, BookShelf&
   return printed;
 }
 
-// The reason an error stop gave: the "sorvel: ..." line it left on the screen model.
+}  // namespace
+
 std::string StopReason() {
   for (int row = kScreenRows; row >= 1; --row) {
     std::string text;
@@ -145,8 +146,6 @@ std::string StopReason() {
   }
   return "sorvel: cannot read the data files";
 }
-
-}  // namespace
 
 int PrintVerses(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
   for (const std::string& arg : args) {
@@ -201,7 +200,7 @@ int PrintVerses(const std::vector<std::string>& args, std::FILE* out, std::FILE*
   }
   if (std::ferror(out) != 0 || std::fflush(out) != 0) {
     std::fputs("sorvel: cannot write the verses\n", err);
-    return kNamedNothing;
+    return kCannotWriteOutput;
   }
   return notAReference ? kUsageError : namedNothing ? kNamedNothing : kPrintedAll;
 }

@@ -12,6 +12,13 @@
 constexpr int kPrintedAll = 0;
 constexpr int kNamedNothing = 1;  // a reference without verses here, or unreadable data
 constexpr int kUsageError = 2;
+// Standard output could not take the text (a full disk, a closed pipe, a file size
+// limit): whatever else went right, what was asked for did not arrive.
+constexpr int kCannotWriteOutput = 3;
+
+// The reason the last I/O error stop gave, as its "sorvel: ..." line on the screen model
+// (a command-line run writes its stops there, never on a terminal).
+std::string StopReason();
 
 // Prints every verse that the arguments name, from the book files of the current
 // directory, one verse a line ("John 3:16 For God so loved ..."), in UTF-8 with LF line
@@ -21,7 +28,7 @@ constexpr int kUsageError = 2;
 // prints to that verse and says so on `err`. Returns the exit code: 0 when every part
 // printed, 1 when one named no verse (told on `err`, the others still printed), 2 when
 // an argument is no reference (told on `err`, the references among the others still
-// printed).
+// printed), 3 when standard output could not be written.
 int PrintVerses(const std::vector<std::string>& args, std::FILE* out, std::FILE* err);
 
 // Command-line arguments, in the terminal's codeset, as the texts the reader would hold

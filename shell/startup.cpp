@@ -21,6 +21,7 @@
 #include "navigation/term_picker.h"
 #include "reader/document.h"
 #include "reader/find_results.h"
+#include "reader/history.h"
 #include "reader/page_view.h"
 #include "reader/pager.h"
 #include "reader/title_screen.h"
@@ -142,9 +143,11 @@ void ChooseFirstDocument() {
 }
 
 void RunMainLoop() {
+  ReadingPlace left;
   for (;;) {
     ClearWindow();
-    RunPager();
+    RunPager(left);
+    left = ShownPlace();
     ClearWindow();
     const int chosen = BookPicker(CurrentBook);
     // A book other than the one loaded is loaded; so is the book CurrentBook names while

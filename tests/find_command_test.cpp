@@ -1,10 +1,15 @@
 // `sorvel --find`: the verses on standard output one a line, --count, the exit codes,
-// and what is said when there is nothing to search for or no book list.
+// and what is said when there is nothing to search for, no book list, a book file that
+// cannot be read, a standard output that cannot be written, or too many words.
 #include "shell/find_command.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -107,6 +112,78 @@ TEST_F(FindCommandTest, TextOutsideAsciiComesOutAsUtf8) {
   Put("kjv/REV.txt", DosLines({"\x1fREV 1:1 Alpha \xE0nd omega water"}));
   EXPECT_EQ(Find({"omega"}), 0);
   EXPECT_EQ(out, "Revelation 1:1 Alpha \xCE\xB1nd omega water\n");
+}
+
+// A book file that is there but is no book: its name and what it is go to standard
+// error and the exit code is 2, the verses of the other books printed all the same. A
+// missing book is passed over without a word, as a smaller data set has none.
+TEST_F(FindCommandTest, ABookThatCannotBeReadIsAnErrorWithItsName) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> make;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"directory", [](const std::string& p) { mkdir(p.c_str(), 0755); }, "it is a directory"},
+      {"named pipe", [](const std::string& p) { mkfifo(p.c_str(), 0644); }, "it is a named pipe"},
+      {"device", [](const std::string& p) { symlink("/dev/zero", p.c_str()); }, "it is a device"},
+      {"link loop", [](const std::string& p) { symlink("JOH.txt", p.c_str()); },
+       "Too many levels of symbolic links"},
+      {"link to nowhere", [](const std::string& p) { symlink("gone.txt", p.c_str()); },
+       "No such file or directory"},
+  };
+  const std::string jeremiah =
+      "Jeremiah 2:13 For my people have committed two evils; they have forsaken me the "
+      "fountain of living waters, and hewed them out cisterns, broken cisterns, that can "
+      "hold no water.\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Path("kjv/JOH.txt");
+    std::filesystem::remove_all(path);
+    c.make(path);
+    const std::string told =
+        std::string("sorvel: cannot read the book file kjv/JOH.txt: ") + c.reason + "\n";
+    EXPECT_EQ(Find({"water"}), 2);
+    EXPECT_EQ(out, jeremiah);
+    EXPECT_EQ(err, told);
+    EXPECT_EQ(Find({"water", "--count"}), 2);
+    EXPECT_EQ(out, "1\n");
+    EXPECT_EQ(err, told);
+  }
+  std::filesystem::remove_all(Path("kjv/JOH.txt"));
+  EXPECT_EQ(Find({"water"}), 0);
+  EXPECT_EQ(out, jeremiah);
+  EXPECT_EQ(err, "");
+}
+
+// A standard output that cannot take the verses (here a full disk) is not "nothing
+// found" nor "no word": it has an exit code of its own, for both forms.
+TEST_F(FindCommandTest, AStandardOutputThatCannotBeWrittenHasItsOwnExitCode) {
+  for (std::vector<const char*> args :
+       {std::vector<const char*>{"water"}, std::vector<const char*>{"water", "--count"}}) {
+    std::FILE* full = std::fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    std::FILE* e = std::tmpfile();
+    EXPECT_EQ(RunFindCommand(static_cast<int>(args.size()), args.data(), full, e), 3);
+    std::fclose(full);
+    EXPECT_EQ(Contents(e), "sorvel: cannot write the verses found\n");
+  }
+}
+
+// Every word costs a pass, so a search of thousands ran for minutes: the command line
+// takes as many as a screen line holds, 40, words of phrases included.
+TEST_F(FindCommandTest, MoreWordsThanAScreenLineHoldsAreRefused) {
+  std::vector<const char*> words(40, "water");
+  EXPECT_EQ(Find(words), 0);
+  words.push_back("living");
+  EXPECT_EQ(Find(words), 2);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(err, "sorvel: --find takes at most 40 words (this search has 41)\n");
+  std::string phrase = "\"living";
+  for (int i = 0; i < 40; ++i) phrase += " water";
+  phrase += "\"";
+  EXPECT_EQ(Find({phrase.c_str()}), 2);
+  EXPECT_EQ(err, "sorvel: --find takes at most 40 words (this search has 41)\n");
 }
 
 }  // namespace

@@ -351,4 +351,21 @@ TEST_F(FindResultsTest, WithoutASearchThatFoundVersesFInTheMenuIsRefused) {
   }
 }
 
+// A search holds no more than a document may: a book whose every verse answers, so
+// that the book and the verses kept of it would pass the bound, ends the run as a
+// document too large for memory does, with error 203.
+TEST_F(FindResultsTest, ASearchThatWouldHoldMoreThanADocumentMayEndsWithError203) {
+  std::string book;
+  const std::string words = " water " + std::string(240, 'w') + "\r\n " + std::string(250, 'w');
+  for (int c = 1; c <= 70; ++c)
+    for (int v = 1; v <= 1000; ++v)
+      book += "\x1fJOH " + std::to_string(c) + ":" + std::to_string(v) + words + "\r\n";
+  ASSERT_GT(book.size(), size_t{34} << 20);
+  Put("kjv/JOH.txt", book);
+  EXPECT_EQ(Run("Fwater<Enter>"), 203);
+  bool told = false;
+  for (int row = 1; row <= 25; ++row) told = told || Row(row) == "Runtime error 203";
+  EXPECT_TRUE(told);
+}
+
 }  // namespace

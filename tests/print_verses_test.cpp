@@ -252,7 +252,9 @@ TEST_F(PrintVersesTest, TheProgramPrintsIntoAPipe) {
            {"Gen 1:2-3", Lines({"1:2", "1:3"}, "Genesis") + "rc=0\n"},
            {"gen 9:9", "rc=1\n"},
            {"xyzzy", "rc=2\n"},
-           {"gen 1:1 >/dev/full", "rc=1\n"}}) {  // a write that fails is told
+           // A write that fails is told, with an exit code of its own, for both forms.
+           {"gen 1:1 >/dev/full", "rc=3\n"},
+           {"--find text >/dev/full", "rc=3\n"}}) {
     const std::string command = "cd '" + dir + "' && '" SORVEL_BUILD_DIR "/sorvel' " + args +
                                 " </dev/null 2>/dev/null; echo rc=$?";
     FILE* pipe = popen(command.c_str(), "r");

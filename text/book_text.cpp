@@ -10,9 +10,9 @@
 
 namespace {
 
-// No book comes near this (the whole Bible is 4.4 MB); a file beyond it is no book, and
-// must not be read into memory whole.
-constexpr size_t kBookSizeLimit = size_t{64} << 20;
+// No book comes near this (the whole Bible is 4.4 MB); a file beyond what a document
+// may hold is no book, and must not be read into memory whole.
+constexpr size_t kBookSizeLimit = kDocumentMemoryLimit;
 
 int ReadNumber(std::string_view text, size_t& i) {
   int n = 0;
@@ -139,12 +139,16 @@ bool ReadBookText(std::string_view name, int number, BookText& book) {
   return true;
 }
 
-bool TryReadBookText(std::string_view name, int number, BookText& book) {
+bool TryReadBookText(std::string_view name, int number, BookText& book, int* error) {
+  int ignored = 0;
+  int& code = error != nullptr ? *error : ignored;
+  code = ioerr::kFileNotFound;
   if (name.empty()) return false;
   TextFile file;
-  if (TryOpenRead(file, name) != 0) return false;
+  if ((code = TryOpenRead(file, name)) != 0) return false;
   const bool whole = ReadWhole(file, book);
   TryClose(file);
+  code = whole ? 0 : ioerr::kOutOfMemory;
   if (!whole) return false;
   IndexBook(number, book);
   return true;

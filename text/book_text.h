@@ -79,8 +79,10 @@ struct BookText {
 bool ReadBookText(std::string_view name, int number, BookText& book);
 // The same for a reader that passes a book over instead (the word search and its index):
 // false also when the file cannot be opened or is no regular file, or is beyond any
-// book's size. A failing disk in the middle of the file is still the error stop.
-bool TryReadBookText(std::string_view name, int number, BookText& book);
+// book's size; `error`, when given, then says which (the DOS error number of the open,
+// kOutOfMemory for the size; kFileNotFound or kPathNotFound when there is no such file).
+// A failing disk in the middle of the file is still the error stop.
+bool TryReadBookText(std::string_view name, int number, BookText& book, int* error = nullptr);
 
 // The verses of the book that a run of verses holds, in file order: a whole book, a
 // chapter, a verse, or anything from one verse to another, across chapters and books.
