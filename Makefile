@@ -15,10 +15,11 @@ RELEASE := build/release
 # data packages, DATA_TOOLS are programs that read the others: the data set carries the
 # text of the rest, which the Debian package names as built using.
 DATA_PACKAGES := bible-kjv sword-dict-naves libsword-utils sword-text-kjv sword-text-web \
-  sword-text-sparv sword-dict-strongs-greek sword-dict-strongs-hebrew
+  sword-text-sparv sword-dict-strongs-greek sword-dict-strongs-hebrew sword-comm-mhcc \
+  sword-comm-scofield sword-comm-tdavid
 DATA_TOOLS := libsword-utils
 DATA_TEXTS = $(filter-out $(DATA_TOOLS),$(DATA_PACKAGES))
-RUN_PACKAGES := g++ cmake $(DATA_PACKAGES)
+RUN_PACKAGES := g++ cmake make $(DATA_PACKAGES)
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev tmux clang clang-runtime
 BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev less
 # The Debian package's build needs what debian/control says and build-essential, which

@@ -61,7 +61,7 @@ constexpr std::string_view kOwnExtension = ".sgl";
 
 const char kUsage[] =
     "Usage: sorvel [--help | --version | REFERENCE... | --find [--count] WORDS... |\n"
-    "              --strongs NUMBER...]\n";
+    "              --strongs NUMBER... | --notes REFERENCE]\n";
 const char kHelp[] =
     "\n"
     "Sorvel is a full-screen reader for the King James Bible in an 80x25 terminal.\n"
@@ -69,9 +69,9 @@ const char kHelp[] =
     "XDG_DATA_HOME is not set, and makes that directory on the first start.\n"
     "\n"
     "In the reader: PgUp/PgDn, Home/End and the arrows move, G goes to a verse,\n"
-    "Esc picks a book, I opens the topical index, S the study guides, W writes\n"
-    "the text to a file or printer, and Alt-X ends. See sorvel(1) for the whole\n"
-    "story.\n"
+    "C shows the verse's notes, Esc picks a book, I opens the topical index, S\n"
+    "the study guides, W writes the text to a file or printer, and Alt-X ends.\n"
+    "See sorvel(1) for the whole story.\n"
     "\n"
     "With references (sorvel John 3:16, sorvel ps 23 jn3:16-18) it prints their\n"
     "verses to standard output, one a line, instead of starting the reader. Lists\n"
@@ -91,14 +91,19 @@ const char kHelp[] =
     "  --count    with --find, print only the number of verses found\n"
     "  --strongs NUMBER...\n"
     "             print the lexicon entry of each Strong's number (G25, H7225);\n"
-    "             --find G25 lists the verses whose words carry it\n";
+    "             --find G25 lists the verses whose words carry it\n"
+    "  --notes REFERENCE\n"
+    "             print the verse's notes: the commentaries of Matthew Henry,\n"
+    "             Scofield and (in the Psalms) Spurgeon, and its related verses\n"
+    "             from Nave's Topical Bible\n";
 
 const char kLicence[] =
     "Copyright (c) 2026 The Sorvel developers\n"
     "MIT License: free to use, copy, change and share; no warranty\n"
     "(the licence: " SORVEL_LICENSE_PATH
     ").\n"
-    "The KJV text and Nave's Topical Bible are in the public domain.\n";
+    "The KJV text, Nave's Topical Bible and the commentaries of the notes are in the\n"
+    "public domain.\n";
 
 // Says what went wrong on standard error, prefixed with the command's name.
 void Complain(const std::string& what) {
@@ -382,7 +387,7 @@ int RunReader(const fs::path& program, const fs::path& dir) {
 }
 
 // Prints the verses that the arguments name, or that a word search (--find) finds, or
-// lexicon entries (--strongs).
+// lexicon entries (--strongs), or a verse's notes (--notes).
 // Printing only reads the book texts, so it reads them from the user's own data
 // directory when there is one, and otherwise from the installed template: a first
 // `sorvel John 3:16` makes no directory.
@@ -407,9 +412,10 @@ int PrintFromData(const fs::path& program, const fs::path& templ, const fs::path
 
 int main(int argc, char** argv) {
   // A word search hands its words to the reader as they are, "-word" ones too, and so
-  // does a lexicon look-up its numbers.
+  // does a lexicon look-up its numbers, and the notes their reference.
   const bool find = argc >= 2 && (std::string_view(argv[1]) == "--find" ||
-                                  std::string_view(argv[1]) == "--strongs");
+                                  std::string_view(argv[1]) == "--strongs" ||
+                                  std::string_view(argv[1]) == "--notes");
   if (argc == 2 && !find) {
     const std::string_view arg = argv[1];
     if (arg == "--help") {

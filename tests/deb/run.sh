@@ -76,6 +76,7 @@ fi
 # The data set is what the data build wrote: the same files, no more, no fewer.
 [ "$(find "$DATA/kjv" -name '*.txt' | wc -l)" -eq 66 ] ||
   fail "the data set does not hold the 66 books"
+[ -f "$DATA/notes/nave/topics.txt" ] || fail "the data set holds no related verses"
 if [ -n "$BUILT" ]; then
   (cd "$BUILT" && find . -type f ! -name '.*' | LC_ALL=C sort) > "$WORK/built.list"
   (cd "$DATA" && find . -type f | LC_ALL=C sort) > "$WORK/shipped.list"

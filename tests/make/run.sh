@@ -80,8 +80,9 @@ cat > "$WORK/clang" <<'STANDIN'
 STANDIN
 chmod +x "$BIN"/dpkg "$BIN"/apt-get "$BIN"/apt-cache "$BIN"/id "$WORK/clang"
 
-RUN_SET="g++ cmake bible-kjv sword-dict-naves libsword-utils sword-text-kjv sword-text-web
-  sword-text-sparv sword-dict-strongs-greek sword-dict-strongs-hebrew"
+RUN_SET="g++ cmake make bible-kjv sword-dict-naves libsword-utils sword-text-kjv sword-text-web
+  sword-text-sparv sword-dict-strongs-greek sword-dict-strongs-hebrew sword-comm-mhcc
+  sword-comm-scofield sword-comm-tdavid"
 
 # Runs one make target from the source tree with the stand-ins. $1: installed packages,
 # $2: the uid id reports, $3: whether clang is on the PATH (yes/no), then make's
@@ -105,8 +106,9 @@ run_make "$RUN_SET" 1000 no packages
 [ $code -eq 0 ] || fail "make run's check failed without the test packages: $(cat "$WORK/out")"
 [ -s "$WORK/apt.log" ] && fail "make run's check ran apt-get: $(cat "$WORK/apt.log")"
 
-run_make "g++ cmake bible-kjv libsword-utils sword-text-kjv sword-text-web sword-text-sparv
-  sword-dict-strongs-greek sword-dict-strongs-hebrew" 1000 no packages
+run_make "g++ cmake make bible-kjv libsword-utils sword-text-kjv sword-text-web sword-text-sparv
+  sword-dict-strongs-greek sword-dict-strongs-hebrew sword-comm-mhcc sword-comm-scofield
+  sword-comm-tdavid" 1000 no packages
 [ $code -ne 0 ] || fail "make run's check passed without sword-dict-naves"
 grep -qx "  apt-get install --no-install-recommends sword-dict-naves" "$WORK/out" ||
   fail "make run's check did not give the apt-get line for root: $(cat "$WORK/out")"
