@@ -43,5 +43,6 @@ int main(int argc, char** argv) {
   RunFindJobs(paths);
   RunTextJobs(paths);
   RunWordStudyJobs(paths);
+  RunNotesJob(paths);
   return 0;
 }
