@@ -29,8 +29,11 @@ class AnsiRenderer {
   // utf8 false: a terminal in a single-byte codeset, shown the box lines in the VT100
   // line-drawing set and ASCII stand-ins for the other characters above 127; every
   // Render then ends in the ASCII set.
-  explicit AnsiRenderer(bool linuxConsole = false, bool utf8 = true)
-      : linuxConsole_(linuxConsole), utf8_(utf8) {}
+  // monochrome: a monochrome display, where an attribute of foreground 1 or 9 on a black
+  // background is underlined (as the PC's monochrome adapter shows it), so that text marked
+  // that way stands out without colour.
+  explicit AnsiRenderer(bool linuxConsole = false, bool utf8 = true, bool monochrome = false)
+      : linuxConsole_(linuxConsole), utf8_(utf8), monochrome_(monochrome) {}
 
   // Forgets what the terminal shows: the next Render clears it and draws every cell.
   void Invalidate() { valid_ = false; }
@@ -46,7 +49,7 @@ class AnsiRenderer {
 
  private:
   struct Sgr {
-    int fg = -1, bg = -1, blink = -1;  // -1: not known
+    int fg = -1, bg = -1, blink = -1, underline = -1;  // -1: not known
   };
 
   void ClearAll(std::string& out);
@@ -61,6 +64,7 @@ class AnsiRenderer {
 
   bool linuxConsole_;
   bool utf8_;
+  bool monochrome_;
   bool lineDrawing_ = false;  // the VT100 line-drawing set is selected
   bool valid_ = false;
   // What each cell shows, as a visual code (see the .cpp): blanks are equal whenever
