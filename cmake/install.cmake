@@ -4,13 +4,19 @@
 #                                    data directory on first use, changes into it and
 #                                    runs the reader
 #   PREFIX/libexec/sorvel/sorvel     the reader itself, which works in its current directory
-#   PREFIX/share/sorvel/             the built data directory, a read-only template
+#   PREFIX/share/sorvel/             the data set as the data build wrote it (every file of
+#                                    build/template), a read-only template
 #   PREFIX/share/man/man1/sorvel.1   the manual page
+#   PREFIX/share/applications/sorvel.desktop   the desktop menus' entry (in a terminal)
+#   PREFIX/share/doc/sorvel/LICENSE  the licence, which --version names
 #
 # The launcher finds the reader and the template relative to its own file, so a staged
-# installation (DESTDIR) and a moved prefix work without rebuilding. The data directory
-# is built by the target sorvel_data, which is not part of the default build: build it
+# installation (DESTDIR) and a moved prefix work without rebuilding. The data set is
+# built by the target sorvel_data, which is not part of the default build: build it
 # before installing (the root Makefile's install target does).
+#
+# Distributions that ship the licence in a file of their own (Debian's copyright file)
+# give its path as SORVEL_LICENSE_FILE; then LICENSE is not installed.
 
 include(GNUInstallDirs)
 
@@ -34,11 +40,22 @@ file(RELATIVE_PATH SORVEL_PROGRAM_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR}
 file(RELATIVE_PATH SORVEL_TEMPLATE_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR}
   ${CMAKE_INSTALL_FULL_DATADIR}/sorvel)
 
+set(SORVEL_LICENSE_FILE "" CACHE STRING
+  "Where the installed licence text is, when a distribution installs it itself")
+set(SORVEL_INSTALL_LICENSE OFF)
+if(SORVEL_LICENSE_FILE STREQUAL "")
+  set(SORVEL_INSTALL_LICENSE ON)
+  set(SORVEL_LICENSE_PATH ${CMAKE_INSTALL_FULL_DOCDIR}/LICENSE)
+else()
+  set(SORVEL_LICENSE_PATH ${SORVEL_LICENSE_FILE})
+endif()
+
 add_executable(sorvel-launcher ${CMAKE_SOURCE_DIR}/shell/launcher.cpp)
 # The launcher knows the book directories from the translations' table, a header alone.
 target_include_directories(sorvel-launcher PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_definitions(sorvel-launcher PRIVATE
   SORVEL_VERSION="${SORVEL_VERSION}"
+  SORVEL_LICENSE_PATH="${SORVEL_LICENSE_PATH}"
   SORVEL_PROGRAM_FROM_BIN="${SORVEL_PROGRAM_FROM_BIN}"
   SORVEL_TEMPLATE_FROM_BIN="${SORVEL_TEMPLATE_FROM_BIN}")
 set_target_properties(sorvel-launcher PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
@@ -56,39 +73,28 @@ if(CMAKE_STRIP)
 endif()
 install(TARGETS sorvel RUNTIME DESTINATION ${SORVEL_INSTALL_PROGRAM_DIR})
 
-# The template: the data builder's output, without the builder's stamp file. Its files
-# are read-only even for the user who installed them, since the users' data directories
-# link to them and nothing written there may reach the template.
-set(SORVEL_BUILT_DATA ${CMAKE_BINARY_DIR}/data)
+# The template: everything the data build wrote, without its stamp file. Its files are
+# read-only even for the user who installed them, since the users' data directories link
+# to them and nothing written there may reach the template.
 install(CODE "
-  if(NOT EXISTS \"${SORVEL_BUILT_DATA}/.built\")
-    message(FATAL_ERROR \"The data directory ${SORVEL_BUILT_DATA} is not built: run \"
+  if(NOT EXISTS \"${SORVEL_TEMPLATE_DIR}/.built\")
+    message(FATAL_ERROR \"The data set ${SORVEL_TEMPLATE_DIR} is not built: run \"
       \"'cmake --build ${CMAKE_BINARY_DIR} --target sorvel_data' (or 'make data') first.\")
   endif()")
-install(DIRECTORY ${SORVEL_BUILT_DATA}/kjv ${SORVEL_BUILT_DATA}/notes
-  DESTINATION ${SORVEL_INSTALL_TEMPLATE_DIR}
+install(DIRECTORY ${SORVEL_TEMPLATE_DIR}/ DESTINATION ${SORVEL_INSTALL_TEMPLATE_DIR}
   FILE_PERMISSIONS OWNER_READ GROUP_READ WORLD_READ
-  FILES_MATCHING PATTERN "*.txt")
-# The other translations' book directories, each with its verse map and word index.
-foreach(books web rv1909)
-  install(DIRECTORY ${SORVEL_BUILT_DATA}/${books} DESTINATION ${SORVEL_INSTALL_TEMPLATE_DIR}
-    FILE_PERMISSIONS OWNER_READ GROUP_READ WORLD_READ
-    FILES_MATCHING PATTERN "*.txt" PATTERN "verses.map" PATTERN "sorvel.wdx")
-endforeach()
-install(DIRECTORY ${SORVEL_BUILT_DATA}/ DESTINATION ${SORVEL_INSTALL_TEMPLATE_DIR}
-  FILE_PERMISSIONS OWNER_READ GROUP_READ WORLD_READ
-  FILES_MATCHING
-  PATTERN "sorvel.bkl" PATTERN "sorvel.idl" PATTERN "sorvel.idx" PATTERN "sorvel.wdx" PATTERN "sorvel.doc"
-  PATTERN "sorv_s_h.txt" PATTERN "sorvel.cfg" PATTERN "*.sgl"
-  PATTERN "sorvel.tag" PATTERN "sorvel.sdx" PATTERN "sorvel.lex"
-  PATTERN "kjv" EXCLUDE PATTERN "notes" EXCLUDE PATTERN "web" EXCLUDE PATTERN "rv1909" EXCLUDE
-  PATTERN "CMakeFiles" EXCLUDE)
+  PATTERN ".*" EXCLUDE)
 
 install(FILES ${CMAKE_SOURCE_DIR}/doc/sorvel.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_SOURCE_DIR}/doc/sorvel.desktop
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+if(SORVEL_INSTALL_LICENSE)
+  install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
 
 # The installation test. tests/CMakeLists.txt may add it as well; the property set in
 # its own CMakeLists.txt keeps it from being added twice.
-if(SORVEL_TESTS AND EXISTS ${CMAKE_SOURCE_DIR}/tests/install/CMakeLists.txt)
+if(SORVEL_BUILD_TESTS AND EXISTS ${CMAKE_SOURCE_DIR}/tests/install/CMakeLists.txt)
   get_property(SORVEL_INSTALL_TEST_ADDED GLOBAL PROPERTY SORVEL_INSTALL_TEST_ADDED)
   if(NOT SORVEL_INSTALL_TEST_ADDED)
     add_subdirectory(${CMAKE_SOURCE_DIR}/tests/install ${CMAKE_BINARY_DIR}/tests/install)

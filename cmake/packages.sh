@@ -1,6 +1,7 @@
 #!/bin/sh
 # The Debian packages a make target needs: checks that they are installed and, when some
-# are not, installs them (as root) or names them with the command that would (otherwise).
+# are not, installs them (as root) or names them with the commands that would, with and
+# without sudo (otherwise; the exit code is then 1).
 #
 #   packages.sh [--check] WHAT PACKAGE...
 #
@@ -58,29 +59,59 @@ missing() {
   done
 }
 
+# "12.3 s" since the given start (date +%s.%N).
+elapsed() {
+  awk -v a="$1" -v b="$(date +%s.%N)" 'BEGIN { printf "%.0f s", b - a }'
+}
+
+# Installs the packages named, saying first how many packages apt brings in with them and
+# how much it downloads, and then how long it took; apt's own output goes to a log that
+# is shown only when it fails. Recommends are never installed: a library's recommended
+# front ends (a GTK Bible program for libsword) would bring hundreds of packages.
+install_packages() {
+  plan=$(LC_ALL=C apt-get install --no-install-recommends --assume-no "$@" 2>&1)
+  count=$(printf '%s\n' "$plan" | sed -n 's/.* \([0-9][0-9]*\) newly installed.*/\1/p')
+  size=$(printf '%s\n' "$plan" | sed -n 's/^Need to get \([^ ]* [^ /]*\).*/\1/p')
+  echo "$what: installing the Debian packages $* (${count:-?} packages with what they need," \
+    "${size:-?} to download)"
+  log=$(mktemp "${TMPDIR:-/tmp}/sorvel-apt-XXXXXX") || return 1
+  start=$(date +%s.%N)
+  if DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$@" \
+      > "$log" 2>&1; then
+    echo "$what: installed them in $(elapsed "$start")"
+    rm -f "$log"
+    return 0
+  fi
+  tail -n 30 "$log"
+  echo "$what: apt-get could not install $* (the whole log: $log)"
+  return 1
+}
+
 need=$(missing "$@" | tr '\n' ' ' | sed 's/ *$//')
 [ -z "$need" ] && exit 0
 
 if [ $check -eq 1 ] || [ "$(id -u)" != 0 ]; then
   echo "$what needs these Debian packages, which are not installed:"
   echo "  $need"
-  echo "Install them with:"
-  echo "  sudo apt-get install $need"
+  echo "Install them as root with"
+  echo "  apt-get install --no-install-recommends $need"
+  echo "or, where sudo is set up, with"
+  echo "  sudo apt-get install --no-install-recommends $need"
+  echo "and then run $what again."
   exit 1
 fi
 
-echo "$what: installing the Debian packages $need"
 apt-get update -qq || exit 1
 # Looked for again now that apt's lists are fresh; the clang runtime may still be known
 # only once clang is installed, so the rest goes first.
 first=$(missing "$@" | grep -vx 'libclang-rt-dev' | tr '\n' ' ' | sed 's/ *$//')
 if [ -n "$first" ]; then
   # shellcheck disable=SC2086
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $first || exit 1
+  install_packages $first || exit 1
 fi
 rest=$(missing "$@" | tr '\n' ' ' | sed 's/ *$//')
 if [ -n "$rest" ]; then
   # shellcheck disable=SC2086
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $rest || exit 1
+  install_packages $rest || exit 1
 fi
 exit 0

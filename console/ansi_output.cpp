@@ -107,6 +107,15 @@ int IncomingRow(const ScrollHint& h) {
 constexpr char kLineDrawingOn[] = "\e(0";
 constexpr char kLineDrawingOff[] = "\e(B";
 
+// Whether a cell is underlined on a monochrome display: the adapter's underline attributes
+// (foreground 1 or 9 on black) are; a blank never is, so blanks stay equal whatever their
+// foreground.
+bool Underlined(uint32_t visual) {
+  if (IsBlank(visual)) return false;
+  const uint8_t attr = visual & 0xFF;
+  return (attr & 7) == 1 && ((attr >> 4) & 7) == 0;
+}
+
 }  // namespace
 
 void AnsiRenderer::Glyph(std::string& out, uint32_t visual) {
@@ -144,7 +153,7 @@ std::string TerminalLeave(int column, int row, bool linuxConsole) {
 
 void AnsiRenderer::ClearAll(std::string& out) {
   out += "\e[0m\e[H\e[2J";
-  sgr_ = Sgr{-1, -1, 0};
+  sgr_ = Sgr{-1, -1, 0, 0};
   row_ = col_ = 1;
   for (auto& row : shadow_) std::fill_n(row, kScreenCols, kCleared);
   valid_ = true;
@@ -178,6 +187,7 @@ void AnsiRenderer::MoveTo(int row, int col, std::string& out) {
 
 bool AnsiRenderer::ColoursMatch(uint32_t visual) const {
   if (BackgroundOf(visual) != sgr_.bg) return false;
+  if (monochrome_ && Underlined(visual) != (sgr_.underline == 1)) return false;
   if (IsBlank(visual)) return true;
   const uint8_t attr = visual & 0xFF;
   return (attr & 15) == sgr_.fg && (attr >> 7) == sgr_.blink;
@@ -210,6 +220,13 @@ void AnsiRenderer::SetColours(uint32_t visual, std::string& out) {
   if (bg != sgr_.bg) {
     add(40 + kAnsiColour[bg]);
     sgr_.bg = bg;
+  }
+  if (monochrome_) {
+    const int underline = Underlined(visual) ? 1 : 0;
+    if (underline != sgr_.underline) {
+      add(underline ? 4 : 24);
+      sgr_.underline = underline;
+    }
   }
   if (!params.empty()) out += "\e[" + params + "m";
 }

@@ -30,8 +30,11 @@ class AnsiRenderer {
   // utf8 false: a terminal in a single-byte codeset, shown the box lines in the VT100
   // line-drawing set and ASCII stand-ins for the other characters above 127; every
   // Render then ends in the ASCII set.
-  explicit AnsiRenderer(bool linuxConsole = false, bool utf8 = true)
-      : linuxConsole_(linuxConsole), utf8_(utf8) {}
+  // monochrome: a monochrome display, where an attribute of foreground 1 or 9 on a black
+  // background is underlined (as the PC's monochrome adapter shows it), so that text marked
+  // that way stands out without colour.
+  explicit AnsiRenderer(bool linuxConsole = false, bool utf8 = true, bool monochrome = false)
+      : linuxConsole_(linuxConsole), utf8_(utf8), monochrome_(monochrome) {}
 
   // For a single-byte codeset: the byte that shows each CP437 code from 128 where the
   // codeset has its character (CodesetBytesOfCp437), drawn instead of a stand-in.
@@ -51,7 +54,7 @@ class AnsiRenderer {
 
  private:
   struct Sgr {
-    int fg = -1, bg = -1, blink = -1;  // -1: not known
+    int fg = -1, bg = -1, blink = -1, underline = -1;  // -1: not known
   };
 
   void ClearAll(std::string& out);
@@ -66,6 +69,7 @@ class AnsiRenderer {
 
   bool linuxConsole_;
   bool utf8_;
+  bool monochrome_;
   bool lineDrawing_ = false;  // the VT100 line-drawing set is selected
   std::array<uint8_t, 128> codesetBytes_{};
   bool valid_ = false;

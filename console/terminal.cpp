@@ -236,7 +236,7 @@ class TerminalConsole : public ConsoleBackend {
   TerminalConsole(const std::string& term, const TerminalCharset& charset)
       : linuxConsole_(term == "linux"),
         monochrome_(term.find("-mono") != std::string::npos || EndsWith(term, "-m")),
-        renderer_(linuxConsole_, charset.utf8) {
+        renderer_(linuxConsole_, charset.utf8, monochrome_) {
     if (!charset.utf8) decoder_.UseSingleByteCodeset(charset.typedHigh);
     renderer_.UseCodesetBytes(CodesetBytesOfCp437(charset));
     rawTermios = MakeRaw(savedTermios);

@@ -110,7 +110,9 @@ std::string NumbersText(Pick& pick, const Stop& stop) {
 void DrawPickBar(Pick& pick) {
   SetWindow(1, 1, kScreenCols, kScreenRows);
   SetReverseColours(NormalColor);
-  std::string bar = " " + NumbersText(pick, pick.stops[pick.at]);
+  // Appended, not made with operator+, which GCC 12 at -O3 warns about falsely.
+  std::string bar = " ";
+  bar += NumbersText(pick, pick.stops[pick.at]);
   const size_t keysAt = kBarWidth - kPickKeys.size();
   if (bar.size() + 2 > keysAt) bar.resize(keysAt - 2);
   bar.resize(keysAt, ' ');

@@ -64,7 +64,16 @@ std::string AsSearchWords(const std::string& arg) {
   std::string words = arg.substr(0, range);
   while (!words.empty() && (words.back() == ' ' || words.back() == '\t')) words.pop_back();
   if (words.find_first_of(" \t") == std::string::npos) return arg;
-  return "\"" + words + "\"" + (range == std::string::npos ? "" : " " + arg.substr(range));
+  // Appended a piece at a time: GCC 12 at -O3 warns falsely of an overlapping copy in
+  // the same made with operator+.
+  std::string quoted = "\"";
+  quoted += words;
+  quoted += '"';
+  if (range != std::string::npos) {
+    quoted += ' ';
+    quoted.append(arg, range, std::string::npos);
+  }
+  return quoted;
 }
 
 }  // namespace

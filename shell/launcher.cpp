@@ -8,18 +8,19 @@
 // program, changes into it and replaces itself with the reader, whose exit code, signals
 // and terminal are then the reader's own.
 //
-// The template's large files that the reader only reads (the book texts, the notes, the
-// book list, the index and the two guides) are linked, so every user shares one copy and
-// an update of the installed data reaches every user. Everything else (the
-// configuration, the study guide list and the sample guides) is copied, because the
-// reader rewrites, renames and erases those files and they must be the user's own. The
-// book texts and the notes are linked one by one inside real directories (kjv, notes and
-// its folders): anything the user writes into them then lands in their own directory,
-// never in the template.
+// The files that the reader rewrites, renames and erases (the configuration, the study
+// guide list and the sample guides) are copied, since they must be the user's own. Every
+// other file of the template (the book texts, the book list, the indexes, the guides,
+// and whatever else the installed data set holds) is only read, and is linked, so every
+// user shares one copy and an update of the installed data reaches every user. A
+// directory of the template (kjv/) becomes a real directory whose files are linked one
+// by one: anything the user writes into it then lands in their own directory, never in
+// the template.
 //
 // The directory is built under a temporary name beside it and renamed into place when
 // complete, so an interrupted first start never leaves a half-made directory behind.
-// An existing directory is used as it is and never touched.
+// An existing directory keeps every file it has; only the template's read-only files that
+// it lacks (data that a later version of the installed data set added) are linked in.
 //
 // With references as arguments (`sorvel John 3:16`) the reader prints their verses and
 // ends; the launcher starts it for that in the user's directory when there is one, else
@@ -33,7 +34,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -54,13 +54,10 @@ namespace {
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
-// The template's files that the reader never writes: linked, not copied.
-constexpr std::array<std::string_view, 9> kLinkedFiles = {
-    "sorvel.bkl", "sorvel.idl", "sorvel.idx", "sorvel.doc", "sorv_s_h.txt",
-    "sorvel.wdx", "sorvel.tag", "sorvel.sdx", "sorvel.lex"};
-// The template's directories whose files are all linked are the translations' book
-// directories (kTranslations) and the notes (commentaries and related verses).
-constexpr std::string_view kNotesDirectory = "notes";
+// The template's files that the reader writes: copied, not linked. They all stand at the
+// top of the template: the configuration, and the study guide list with its sources.
+constexpr std::string_view kOwnFile = "sorvel.cfg";
+constexpr std::string_view kOwnExtension = ".sgl";
 
 const char kUsage[] =
     "Usage: sorvel [--help | --version | [--bible NAME] [--parallel NAME]\n"
@@ -109,7 +106,9 @@ const char kHelp[] =
 
 const char kLicence[] =
     "Copyright (c) 2026 The Sorvel developers\n"
-    "MIT License: free to use, copy, change and share; no warranty (see LICENSE).\n"
+    "MIT License: free to use, copy, change and share; no warranty\n"
+    "(the licence: " SORVEL_LICENSE_PATH
+    ").\n"
     "The KJV text, Nave's Topical Bible, the World English Bible, the Reina-Valera\n"
     "1909 and the commentaries of the notes are in the public domain.\n";
 
@@ -173,16 +172,10 @@ bool UserDataDirectory(fs::path& dir) {
   return true;
 }
 
+// Whether a file of the template, named relative to it, is one that the reader only reads.
 bool IsLinkedFile(const fs::path& relative) {
-  const fs::path top = *relative.begin();
-  if (relative.has_parent_path()) {
-    for (const Translation& t : kTranslations)
-      if (top == t.directory) return true;
-    return top == kNotesDirectory;
-  }
-  for (std::string_view f : kLinkedFiles)
-    if (relative == f) return true;
-  return false;
+  if (relative.has_parent_path()) return true;
+  return relative != kOwnFile && relative.extension() != kOwnExtension;
 }
 
 // Copies one file into the new directory as the user's own, writable file, and flushes
@@ -280,12 +273,48 @@ bool FillFromTemplate(const fs::path& templ, const fs::path& into) {
   return true;
 }
 
-// Makes the user's data directory from the template, unless it exists. Signals that
+// An existing directory gets links to the read-only files of the template that it lacks:
+// the data that an update of the installed data set added (another translation, an
+// index). Nothing in it is replaced or removed; a read-only file that the user deleted
+// comes back as a link, the copied files never do. A failure costs the user only the new
+// data, so it is told and the reader starts all the same.
+void LinkNewTemplateFiles(const fs::path& templ, const fs::path& dir) {
+  std::error_code ec;
+  fs::recursive_directory_iterator it(templ, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    const fs::path relative = it->path().lexically_relative(templ);
+    const bool isDirectory = it->is_directory(ec);
+    if (ec) break;
+    const fs::path target = dir / relative;
+    std::error_code tec;
+    const bool absent = !fs::exists(fs::symlink_status(target, tec));
+    if (relative.filename().string().starts_with(".")) {
+      if (isDirectory) it.disable_recursion_pending();
+    } else if (isDirectory) {
+      if (absent ? mkdir(target.c_str(), 0755) != 0 : !fs::is_directory(target, tec)) {
+        if (absent) Complain("cannot create " + target.string() + ": " + std::strerror(errno));
+        it.disable_recursion_pending();
+      }
+    } else if (absent && IsLinkedFile(relative)) {
+      fs::create_symlink(fs::absolute(it->path()), target, tec);
+      // Another start at the same moment may have made it.
+      if (tec && tec != std::errc::file_exists)
+        Complain("cannot link " + target.string() + " to the installed data", tec);
+    }
+  }
+  if (ec) Complain("cannot read the data template " + templ.string(), ec);
+}
+
+// Makes the user's data directory from the template, or links the template's new files
+// into the one that exists. Signals that
 // would end the launcher are held back meanwhile, so that the temporary directory is
 // either renamed into place or removed.
 bool MakeDataDirectory(const fs::path& dir, const fs::path& templ) {
   std::error_code ec;
-  if (fs::is_directory(dir, ec)) return true;
+  if (fs::is_directory(dir, ec)) {
+    if (fs::is_directory(templ, ec)) LinkNewTemplateFiles(templ, dir);
+    return true;
+  }
   if (fs::exists(fs::symlink_status(dir, ec))) {
     Complain(dir.string() + " exists but is not a directory");
     return false;
@@ -343,17 +372,22 @@ bool MakeDataDirectory(const fs::path& dir, const fs::path& templ) {
 
 // A data directory made from a template that has since been moved or removed has links
 // that point nowhere, and the reader would stop at its first file with a bare error
-// number. Saying so here tells the user what to do; nothing is changed.
-bool LinksReachTemplate(const fs::path& dir) {
-  for (std::string_view f : kLinkedFiles) {
-    const fs::path link = dir / f;
-    std::error_code ec;
-    if (fs::is_symlink(link, ec) && !fs::exists(link, ec)) {
-      Complain(link.string() + " links to " + fs::read_symlink(link, ec).string() +
-               ", which is missing: reinstall Sorvel where it was, or move " + dir.string() +
-               " aside to start afresh");
-      return false;
-    }
+// number. Saying so here tells the user what to do; nothing is changed. A link into the
+// template as it stands, to a file that an update of the data set dropped, is no fault:
+// the reader no longer needs it.
+bool LinksReachTemplate(const fs::path& dir, const fs::path& templ) {
+  std::error_code ec;
+  const bool templateThere = fs::is_directory(templ, ec);
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code lec;
+    if (!it->is_symlink(lec) || fs::exists(it->path(), lec)) continue;
+    const fs::path to = fs::read_symlink(it->path(), lec);
+    const fs::path within = to.lexically_relative(templ);
+    if (templateThere && !within.empty() && *within.begin() != "..") continue;
+    Complain(it->path().string() + " links to " + to.string() +
+             ", which is missing: reinstall Sorvel where it was, or move " + dir.string() +
+             " aside to start afresh");
+    return false;
   }
   return true;
 }
@@ -442,6 +476,6 @@ int main(int argc, char** argv) {
   fs::path dir;
   if (!UserDataDirectory(dir)) return kExitFailure;
   if (argc > 1) return PrintFromData(program, templ, dir, argc, argv);
-  if (!MakeDataDirectory(dir, templ) || !LinksReachTemplate(dir)) return kExitFailure;
+  if (!MakeDataDirectory(dir, templ) || !LinksReachTemplate(dir, templ)) return kExitFailure;
   return RunReader(program, dir);
 }

@@ -4,6 +4,10 @@
 // standing. Every ending unwinds to RunProgram as ProgramEnd with the exit code.
 #include "shell/startup.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
 #include <new>
 #include <string>
 #include <string_view>
@@ -27,6 +31,8 @@
 
 namespace {
 
+constexpr const char* kBookListFile = "sorvel.bkl";
+
 // The text of a document id after its "KJV " or "CSG " (from the fifth character).
 std::string IdArgument() {
   return LastFileRead.size() > 4 ? LastFileRead.substr(4) : std::string();
@@ -34,6 +40,24 @@ std::string IdArgument() {
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
+}
+
+// Started where there is no book list at all (the reader run from a source tree, or from
+// the home directory), the stop that follows says where it looked and what finds the
+// user's own data directory, in place of the bare "cannot open". A book list that is
+// there but cannot be read, or a link to one that is gone, gets the usual stop.
+void StopOutsideDataDirectory() {
+  struct stat st;
+  const std::string path = HostPath(kBookListFile);
+  if (path.empty() || lstat(path.c_str(), &st) == 0 || errno != ENOENT) return;
+  std::error_code ec;
+  const std::string here = std::filesystem::current_path(ec).string();
+  std::string reason = "no data files (";
+  reason += kBookListFile;
+  reason += ") in ";
+  reason += ec ? std::string("this directory") : here;
+  reason += "; the sorvel command finds your own data directory";
+  IoErrorStop(ioerr::kFileNotFound, "", reason);
 }
 
 // The line to record: the top row's, unless the users' guide stands in for a document
@@ -75,6 +99,7 @@ void StartUp() {
 
   WriteText("Loading list of Books...");
   NewLine();
+  StopOutsideDataDirectory();
   LoadBookList();
   WriteText("Loading list of Study Guides...");
   NewLine();

@@ -23,6 +23,7 @@ class Vt {
     char32_t ch = ' ';
     int fg = -1, bg = -1;  // ANSI numbers, foregrounds 8..15 bright; -1 the default
     bool blink = false;
+    bool underline = false;
   };
 
   explicit Vt(int cols = kScreenCols) : cols_(cols), cells_(kScreenRows * cols) {}
@@ -57,7 +58,7 @@ class Vt {
     int len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
     char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
     for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<uint8_t>(s[i + k]) & 0x3F);
-    At(col, row) = VCell{cp, bold_ && fg_ >= 0 && fg_ < 8 ? fg_ + 8 : fg_, bg_, blink_};
+    At(col, row) = VCell{cp, bold_ && fg_ >= 0 && fg_ < 8 ? fg_ + 8 : fg_, bg_, blink_, underline_};
     if (col < cols_) ++col;
     return i + len;
   }
@@ -152,7 +153,11 @@ class Vt {
       if (p.empty()) p.push_back(0);
       for (int v : p) {
         if (v == 0)
-          fg_ = bg_ = -1, blink_ = bold_ = false;
+          fg_ = bg_ = -1, blink_ = bold_ = underline_ = false;
+        else if (v == 4)
+          underline_ = true;
+        else if (v == 24)
+          underline_ = false;
         else if (v == 1)
           bold_ = true;
         else if (v == 22)
@@ -179,11 +184,13 @@ class Vt {
   int cols_;
   std::vector<VCell> cells_;
   int fg_ = -1, bg_ = -1, top_ = 1, bottom_ = kScreenRows;
-  bool blink_ = false, bold_ = false;
+  bool blink_ = false, bold_ = false, underline_ = false;
 };
 
-// The first cell where the emulated terminal does not look like the model, or "".
-std::string Mismatch(Vt& vt, const ScreenModel& m) {
+// The first cell where the emulated terminal does not look like the model, or "". On a
+// monochrome display the adapter's underline attributes (foreground 1 or 9 on black) are
+// underlined, and nothing else is.
+std::string Mismatch(Vt& vt, const ScreenModel& m, bool monochrome = false) {
   for (int r = 1; r <= kScreenRows; ++r) {
     for (int c = 1; c <= kScreenCols; ++c) {
       const Cell cell = m.cells[r - 1][c - 1];
@@ -193,7 +200,8 @@ std::string Mismatch(Vt& vt, const ScreenModel& m) {
       const int fg = kAnsi[cell.attr & 7] + (cell.attr & 8);
       const bool ok = blank ? v.ch == U' ' && v.bg == bg
                             : v.ch == Cp437ToUnicode(cell.ch) && v.bg == bg && v.fg == fg &&
-                                  v.blink == ((cell.attr & 0x80) != 0);
+                                  v.blink == ((cell.attr & 0x80) != 0) &&
+                                  v.underline == (monochrome && (cell.attr & 0x77) == 1);
       if (!ok)
         return "cell " + std::to_string(c) + "," + std::to_string(r) + ": model " +
                std::to_string(cell.ch) + "/" + std::to_string(cell.attr) + ", terminal U+" +
@@ -370,6 +378,33 @@ TEST(AnsiOutputTest, TheLinuxConsoleGetsBrightColoursAsBold) {
     m.cells[4][col++ - 1] = Cell{s.ch, s.attr};
     EXPECT_EQ(Draw(r, vt, m), s.bytes);
     EXPECT_EQ(Mismatch(vt, m), "");
+  }
+}
+
+TEST(AnsiOutputTest, AMonochromeDisplayUnderlinesTheAdaptersUnderlineAttributes) {
+  const struct {
+    uint8_t ch, attr;
+    const char* mono;
+    const char* colour;
+  } kSteps[] = {
+      {'A', 0x09, "\e[5;10H\e[94;4mA", "\e[5;10H\e[94mA"},  // bright underline
+      {'B', 0x07, "\e[37;24mB", "\e[37mB"},                 // plain: underline off
+      {'C', 0x01, "\e[34;4mC", "\e[34mC"},                  // underline
+      {'D', 0x71, "\e[47;24mD", "\e[47mD"},                 // on a grey ground: not
+      {'E', 0x89, "\e[94;5;40;4mE", "\e[94;5;40mE"},        // blinking underline
+  };
+  for (const bool monochrome : {true, false}) {
+    AnsiRenderer r(false, true, monochrome);
+    Vt vt;
+    ScreenModel m;
+    m.cursor = CursorShape::kHidden;
+    Draw(r, vt, m);
+    int col = 10;
+    for (const auto& s : kSteps) {
+      m.cells[4][col++ - 1] = Cell{s.ch, s.attr};
+      EXPECT_EQ(Draw(r, vt, m), monochrome ? s.mono : s.colour) << s.ch;
+      EXPECT_EQ(Mismatch(vt, m, monochrome), "") << s.ch;
+    }
   }
 }
 

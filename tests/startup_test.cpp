@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <new>
 #include <set>
 #include <string>
@@ -63,6 +64,29 @@ INSTANTIATE_TEST_SUITE_P(EachRequiredFile, RequiredFileTest,
                          ::testing::Values(RequiredFile{"sorvel.bkl", 1},
                                            RequiredFile{"sorvel.idl", 3},
                                            RequiredFile{"sorvel.cfg", 4}));
+
+// Started where there is no book list at all, the stop says where it looked and what
+// finds the user's own data directory; a book list that is a link to a file gone is a
+// damaged data directory, and gets the plain stop.
+TEST_F(StartupTest, NoBookListHereNamesTheDirectoryAndTheSorvelCommand) {
+  PutStandardData();
+  Remove("sorvel.bkl");
+  EXPECT_EQ(Run(""), 2);
+  EXPECT_EQ(Row(1), "Loading list of Books...");
+  EXPECT_EQ(Row(2), "Runtime error 2");
+  EXPECT_EQ(TrimRight(Cells(3) + Cells(4)),
+            "sorvel: no data files (sorvel.bkl) in " + std::filesystem::current_path().string() +
+                "; the sorvel command finds your own data directory");
+}
+
+TEST_F(StartupTest, ABookListLinkedToNothingGetsThePlainStop) {
+  PutStandardData();
+  Remove("sorvel.bkl");
+  std::filesystem::create_symlink(Path("gone.bkl"), Path("sorvel.bkl"));
+  EXPECT_EQ(Run(""), 2);
+  EXPECT_EQ(Row(2), "Runtime error 2");
+  EXPECT_EQ(Row(3), "sorvel: cannot open sorvel.bkl: No such file or directory");
+}
 
 TEST_F(StartupTest, LoadingMessagesKeepTheBackgroundFoundAtStart) {
   PutStandardData();

@@ -37,6 +37,17 @@ std::string_view WithoutCr(std::string_view line) {
   return line;
 }
 
+// The start of a line in quotes, for a message. Built by appending: GCC 12 at -O3 warns
+// falsely of an overlapping copy when a literal is put before a string with operator+.
+std::string QuotedStart(std::string_view line) {
+  std::string quoted;
+  quoted.reserve(22);
+  quoted.push_back('"');
+  quoted.append(line.substr(0, 20));
+  quoted.push_back('"');
+  return quoted;
+}
+
 }  // namespace
 
 std::string RelatedFileName(std::string_view code, int chapter) {
@@ -53,8 +64,7 @@ bool Versification::Parse(std::string_view text, std::string& error) {
     std::vector<std::string_view> parts = Split(line, ' ');
     const int book = static_cast<int>(verses.size()) + 1;
     if (book > 66 || parts[0] != ReferenceBookCode(book)) {
-      error = "\"" + std::string(line.substr(0, 20)) + "\" is not the line of book " +
-              std::to_string(book);
+      error = QuotedStart(line) + " is not the line of book " + std::to_string(book);
       return false;
     }
     std::vector<int> counts;
@@ -111,7 +121,7 @@ bool ReadVerseTopics(std::string_view chapterFile, int verse, std::vector<VerseT
     std::vector<std::string_view> parts = Split(line, ' ');
     const long long v = Number(parts[0]);
     if (v < 1) {
-      error = "\"" + std::string(line.substr(0, 20)) + "\" does not begin with a verse";
+      error = QuotedStart(line) + " does not begin with a verse";
       return false;
     }
     if (v != verse) continue;

@@ -46,16 +46,28 @@ std::string RowText(std::string_view line) {
 std::string RunText(const VerseRun& run, const Versification& versification) {
   const VersePlace& a = run.first;
   const VersePlace& b = run.last;
-  std::string text = std::string(ReferenceBookCode(a.book)) + " " + std::to_string(a.chapter);
+  // Appended a piece at a time: GCC 12 at -O3 warns falsely of an overlapping copy in the
+  // same made with operator+.
+  std::string text(ReferenceBookCode(a.book));
+  text += ' ';
+  text += std::to_string(a.chapter);
   if (a.book == b.book && a.chapter == b.chapter && a.verse == 1 &&
       b.verse == versification.LastVerse(b.book, b.chapter) && b.verse > 1)
     return text;
-  text += ":" + std::to_string(a.verse);
+  text += ':';
+  text += std::to_string(a.verse);
   if (b == a) return text;
-  text += "-";
-  if (b.book != a.book) text += std::string(ReferenceBookCode(b.book)) + " ";
-  if (b.book != a.book || b.chapter != a.chapter) text += std::to_string(b.chapter) + ":";
-  return text + std::to_string(b.verse);
+  text += '-';
+  if (b.book != a.book) {
+    text += ReferenceBookCode(b.book);
+    text += ' ';
+  }
+  if (b.book != a.book || b.chapter != a.chapter) {
+    text += std::to_string(b.chapter);
+    text += ':';
+  }
+  text += std::to_string(b.verse);
+  return text;
 }
 
 // References joined by "; " into indented rows, each reference whole on its row, and a

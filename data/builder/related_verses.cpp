@@ -44,17 +44,26 @@ RelatedFiles RelatedFileLines(const RelatedVerses& related, const VerseOrder& or
   RelatedFiles files;
   for (int book = 1; book <= kBooks; ++book) {
     std::string line = Book(book).code;
-    for (int c = 1; c <= order.Chapters(book); ++c)
-      line += " " + std::to_string(order.LastVerse(book, c));
+    // Appended a piece at a time here and below: GCC 12 at -O3 warns falsely of an
+    // overlapping copy when a literal is put before a string with operator+.
+    for (int c = 1; c <= order.Chapters(book); ++c) {
+      line += ' ';
+      line += std::to_string(order.LastVerse(book, c));
+    }
     files.chapters.push_back(line);
   }
   std::vector<size_t> offsets;
   size_t offset = 0;
   for (size_t n = 0; n < related.topics.size(); ++n) {
     const NaveRelatedTopic& t = related.topics[n];
-    std::string line = std::to_string(n + 1) + "\t" + t.name + "\t";
-    for (size_t i = 0; i < t.refs.size(); ++i)
-      line += (i ? ";" : "") + SpanReference(t.refs[i], order);
+    std::string line = std::to_string(n + 1);
+    line += '\t';
+    line += t.name;
+    line += '\t';
+    for (size_t i = 0; i < t.refs.size(); ++i) {
+      if (i) line += ';';
+      line += SpanReference(t.refs[i], order);
+    }
     offsets.push_back(offset);
     offset += line.size() + 2;  // CR LF
     files.topics.push_back(std::move(line));
@@ -69,8 +78,12 @@ RelatedFiles RelatedFileLines(const RelatedVerses& related, const VerseOrder& or
     std::string line = std::to_string(id.verse);
     for (int n : list) {
       const size_t i = static_cast<size_t>(n - 1);
-      line += " " + std::to_string(n) + ":" + std::to_string(offsets[i]) + ":" +
-              std::to_string(files.topics[i].size());
+      line += ' ';
+      line += std::to_string(n);
+      line += ':';
+      line += std::to_string(offsets[i]);
+      line += ':';
+      line += std::to_string(files.topics[i].size());
     }
     files.chapterFiles.back().lines.push_back(std::move(line));
   }

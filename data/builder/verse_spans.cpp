@@ -74,18 +74,28 @@ int VerseOrder::Chapters(int book) const {
 std::string SpanReference(const VerseSpan& span, const VerseOrder& order) {
   const VerseId& a = span.first;
   const VerseId& b = span.last;
-  std::string out = std::string(Book(a.book).code) + " " + std::to_string(a.chapter);
+  // Appended a piece at a time: GCC 12 at -O3 warns falsely of an overlapping copy when a
+  // literal is put before a string with operator+.
+  std::string out(Book(a.book).code);
+  out += ' ';
+  out += std::to_string(a.chapter);
   // A whole chapter is written as one, but not in a book of one chapter, where a single
   // number after the book is read as a verse ("JUD 1" is Jude 1:1).
   if (a.book == b.book && a.chapter == b.chapter && a.verse == 1 &&
       b.verse == order.LastVerse(b.book, b.chapter) && order.Chapters(a.book) > 1)
     return out;
-  out += ":" + std::to_string(a.verse);
+  out += ':';
+  out += std::to_string(a.verse);
   if (b == a) return out;
-  out += "-";
-  if (b.book != a.book)
-    out += std::string(Book(b.book).code) + " " + std::to_string(b.chapter) + ":";
-  else if (b.chapter != a.chapter)
-    out += std::to_string(b.chapter) + ":";
-  return out + std::to_string(b.verse);
+  out += '-';
+  if (b.book != a.book) {
+    out += Book(b.book).code;
+    out += ' ';
+  }
+  if (b.book != a.book || b.chapter != a.chapter) {
+    out += std::to_string(b.chapter);
+    out += ':';
+  }
+  out += std::to_string(b.verse);
+  return out;
 }

@@ -3,9 +3,10 @@
 # sorvel command, started from an empty home in a private tmux server at 80x25, makes
 # the user's data directory, shows the users' guide on the first start, reads a page of
 # the book picked, ends with Alt-X and exit code 0; the second start reopens that book.
-# Also: the files installed, links and copies in the user's directory, the template left
-# untouched, an existing directory used as it is, XDG_DATA_HOME, the launcher's
-# arguments and errors, and make uninstall.
+# Also: the files installed (the data set exactly as the data build wrote it), links and
+# copies in the user's directory, the template left untouched, an existing directory
+# kept as it is but for links to files that a newer template adds, XDG_DATA_HOME, the
+# launcher's arguments and errors, and make uninstall.
 #
 # Usage: run.sh BUILD-DIR SOURCE-DIR. Exits 77 (skipped) when tmux is not installed.
 # With KEEP=1 the scratch directory and the tmux servers are left behind for a look.
@@ -17,8 +18,8 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/../support/harness.sh"
 skip_without_tmux
 
-if [ ! -f "$BUILD/data/.built" ]; then
-  echo "FAIL: the data directory $BUILD/data is not built;"
+if [ ! -f "$BUILD/template/.built" ]; then
+  echo "FAIL: the data set $BUILD/template is not built;"
   echo "      run: cmake --build $BUILD --target sorvel_data"
   exit 1
 fi
@@ -50,14 +51,20 @@ fi
 [ -x "$BIN" ] || fail "bin/sorvel is not installed as a program"
 [ -x "$STAGE$PREFIX/libexec/sorvel/sorvel" ] || fail "libexec/sorvel/sorvel is not installed"
 [ -f "$STAGE$PREFIX/share/man/man1/sorvel.1" ] || fail "the manual page is not installed"
+[ -f "$STAGE$PREFIX/share/applications/sorvel.desktop" ] || fail "the desktop entry is not installed"
+cmp -s "$STAGE$PREFIX/share/doc/sorvel/LICENSE" "$SOURCE/LICENSE" || fail "the licence is not installed"
 for f in sorvel.bkl sorvel.idl sorvel.idx sorvel.wdx sorvel.tag sorvel.sdx sorvel.lex sorvel.doc sorv_s_h.txt \
   sorvel.cfg sorvel.sgl 1.sgl; do
   [ -f "$TEMPLATE/$f" ] || fail "share/sorvel/$f is not installed"
 done
 books=$(find "$TEMPLATE/kjv" -name '*.txt' | wc -l)
 [ "$books" -eq 66 ] || fail "share/sorvel/kjv holds $books books, not 66"
-strays=$(cd "$TEMPLATE" && find . -name 'CMake*' -o -name '.*' ! -name . -o -name '*.cmake' -o -name Makefile)
-[ -z "$strays" ] || fail "build files in the template: $strays"
+# Every file that the data build wrote, and nothing else: not the build's stamp, not the
+# settings or exports of make run's data directory.
+(cd "$BUILD/template" && find . -type f ! -name '.*' | LC_ALL=C sort) > "$WORK/built.list"
+(cd "$TEMPLATE" && find . -type f | LC_ALL=C sort) > "$WORK/installed.list"
+cmp -s "$WORK/built.list" "$WORK/installed.list" ||
+  fail "the installed data set differs from the built one: $(diff "$WORK/built.list" "$WORK/installed.list" | head -5)"
 writable=$(find "$TEMPLATE" -type f -perm /222)
 [ -z "$writable" ] || fail "template files are writable: $writable"
 if command -v man >/dev/null 2>&1; then
@@ -86,6 +93,8 @@ fi
 version=$("$BIN" --version 2>&1)
 [ $? -eq 0 ] && echo "$version" | grep -q '^sorvel [0-9]' || fail "--version printed '$version'"
 echo "$version" | grep -q '^MIT License' || fail "--version does not name the licence: '$version'"
+echo "$version" | grep -qF "$PREFIX/share/doc/sorvel/LICENSE" ||
+  fail "--version does not say where the licence is: '$version'"
 "$BIN" --help 2>&1 | grep -q '^Usage: sorvel' || fail "--help shows no usage"
 HOME="$WORK/home0" "$BIN" --bogus > "$WORK/out" 2> "$WORK/err"
 code=$?
@@ -182,12 +191,11 @@ if [ -d "$USERDIR" ]; then
   [ -L "$USERDIR/kjv/GEN.txt" ] || fail "kjv/GEN.txt is not a link"
   [ "$(readlink "$USERDIR/kjv/GEN.txt")" = "$TEMPLATE/kjv/GEN.txt" ] ||
     fail "kjv/GEN.txt links to $(readlink "$USERDIR/kjv/GEN.txt")"
-  for f in sorvel.bkl sorvel.idl sorvel.idx sorvel.wdx sorvel.tag sorvel.sdx sorvel.lex sorvel.doc \
-      sorv_s_h.txt notes/nave/topics.txt notes/nave/GEN001.txt; do
-    [ -L "$USERDIR/$f" ] || fail "$f is not a link to the template"
-  done
-  [ -d "$USERDIR/notes/nave" ] && [ ! -L "$USERDIR/notes/nave" ] ||
-    fail "notes/nave is not a directory of the user's own"
+  # Every file of the template but the user's own is linked.
+  (cd "$TEMPLATE" && find . -type f ! -name sorvel.cfg ! -name '*.sgl') | while IFS= read -r f; do
+    [ "$(readlink "$USERDIR/$f")" = "$TEMPLATE/${f#./}" ] || echo "$f"
+  done > "$WORK/unlinked"
+  [ -s "$WORK/unlinked" ] && fail "not linked to the template: $(head -5 "$WORK/unlinked")"
   for f in sorvel.cfg sorvel.sgl 1.sgl 6.sgl; do
     [ -f "$USERDIR/$f" ] && [ ! -L "$USERDIR/$f" ] && [ -w "$USERDIR/$f" ] ||
       fail "$f is not a writable copy of the user's own"
@@ -220,6 +228,38 @@ if [ -d "$USERDIR" ]; then
   [ -f "$USERDIR/mine.txt" ] || fail "the second start lost a file of the user's"
 fi
 
+# ---- A newer template: its new files are linked into the existing directory, and
+# nothing of the user's is replaced ----
+if [ -d "$USERDIR" ]; then
+  mkdir -p "$TEMPLATE/later"
+  printf 'new book\r\n' > "$TEMPLATE/later/GEN.txt"
+  printf 'new index\r\n' > "$TEMPLATE/sorvel.new"
+  printf 'a new sample guide\r\n' > "$TEMPLATE/7.sgl"
+  rm "$USERDIR/sorvel.doc"
+  cp "$USERDIR/sorvel.cfg" "$WORK/cfg.before"
+  if start && wait_text "Sorvel ♥ KJV ♥ Exodus"; then
+    $T send-keys -t sorvel M-x
+    wait_exit
+  fi
+  [ -d "$USERDIR/later" ] && [ ! -L "$USERDIR/later" ] || fail "the new later directory was not made"
+  [ "$(readlink "$USERDIR/later/GEN.txt")" = "$TEMPLATE/later/GEN.txt" ] ||
+    fail "the new later/GEN.txt is not linked into the existing directory"
+  [ "$(readlink "$USERDIR/sorvel.new")" = "$TEMPLATE/sorvel.new" ] ||
+    fail "the new sorvel.new is not linked into the existing directory"
+  [ "$(readlink "$USERDIR/sorvel.doc")" = "$TEMPLATE/sorvel.doc" ] ||
+    fail "the removed sorvel.doc did not come back as a link"
+  [ -e "$USERDIR/7.sgl" ] && fail "a new guide of the template was put among the user's guides"
+  cmp -s "$USERDIR/sorvel.cfg" "$WORK/cfg.before" || fail "the start changed the user's sorvel.cfg"
+  [ -f "$USERDIR/mine.txt" ] || fail "a newer template lost a file of the user's"
+  # A later template without them: the links left are no fault.
+  rm -rf "$TEMPLATE/later" "$TEMPLATE/sorvel.new" "$TEMPLATE/7.sgl"
+  env -u XDG_DATA_HOME HOME="$HOMEDIR" "$BIN" < /dev/null > /dev/null 2> "$WORK/err"
+  grep -q "links to" "$WORK/err" && fail "files dropped from the template were called missing: $(cat "$WORK/err")"
+  fingerprint "$TEMPLATE" > "$WORK/template.after2"
+  cmp -s "$WORK/template.before" "$WORK/template.after2" ||
+    fail "the template is not as installed: $(diff "$WORK/template.before" "$WORK/template.after2" | head -5)"
+fi
+
 # ---- XDG_DATA_HOME, without a terminal: the directory is made before the reader starts,
 # which then ends for want of a terminal ----
 XDG=$WORK/xdg
@@ -250,7 +290,7 @@ env -u XDG_DATA_HOME HOME="$HOMEDIR" "$BIN" < /dev/null > /dev/null 2> "$WORK/er
 code2=$?
 mv "$TEMPLATE.away" "$TEMPLATE"
 [ $code2 -eq 1 ] || fail "links into a missing template gave exit code $code2, not 1"
-grep -q "sorvel.bkl links to .*missing" "$WORK/err2" ||
+grep -q "links to .*missing" "$WORK/err2" ||
   fail "links into a missing template are not reported: $(cat "$WORK/err2")"
 [ $code -eq 1 ] || fail "a missing template gave exit code $code, not 1"
 grep -q "share/sorvel" "$WORK/err" || fail "a missing template is not named: $(cat "$WORK/err")"
