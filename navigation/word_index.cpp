@@ -1,6 +1,6 @@
 // The word index file, built on the machine that uses it (numbers are in its byte order):
 //
-//   "SORVWDX1"                      8 bytes
+//   "SORVWDX2"                      8 bytes
 //   book sizes                      67 x uint32 (book 0 unused; 0 = no file)
 //   verse count V, then V entries   uint32; each uint8 book, uint8 0, uint16 length,
 //                                   uint32 offset (the verse's lines in the book's text
@@ -13,7 +13,10 @@
 //                                   word's in rising order
 //
 // A search reads the head, the verse table and the word table (some 400 KiB for the
-// whole Bible) and then only the postings of its own words.
+// whole Bible) and then only the postings of its own words. The words are the text's
+// words as the search splits them, and also each run of words that hyphens join, run
+// together ("lovingkindness" for "loving-kindness"), which the search finds as one word
+// spelt either way. (An index of the first form, which lacked them, is not used.)
 //
 // The book files are data that only `make data` writes, and it writes the index after
 // them. A book whose size differs from the one recorded, or whose verse does not start
@@ -40,7 +43,7 @@
 
 namespace {
 
-constexpr char kMagic[8] = {'S', 'O', 'R', 'V', 'W', 'D', 'X', '1'};
+constexpr char kMagic[8] = {'S', 'O', 'R', 'V', 'W', 'D', 'X', '2'};
 constexpr size_t kHeadSize = sizeof kMagic + 4 * (kBookCount + 1) + 4;
 constexpr size_t kVerseEntry = 8;
 
@@ -167,8 +170,8 @@ bool WriteWordIndex(std::string& error) {
   std::unordered_map<std::string, std::vector<uint32_t>> postings;
   uint32_t verseCount = 0;
   BookText text;
-  std::string words, lowered;
-  std::vector<std::string_view> split;
+  std::string words, lowered, compound;
+  std::vector<VerseWord> split;
   PutU32(head, 0);
   for (int book = 1; book <= kBookCount; ++book) {
     const std::string name = BookFileName(DefaultTranslation(), book);
@@ -183,10 +186,19 @@ bool WriteWordIndex(std::string& error) {
         return false;
       }
       VerseWordsText(text, v, words);
-      SplitWords(words, lowered, split);
-      for (std::string_view w : split) {
-        std::vector<uint32_t>& list = postings[std::string(w)];
+      SplitVerseWords(words, lowered, split);
+      const auto post = [&](const std::string& w) {
+        std::vector<uint32_t>& list = postings[w];
         if (list.empty() || list.back() != verseCount) list.push_back(verseCount);
+      };
+      for (size_t w = 0; w < split.size(); ++w) {
+        post(std::string(split[w].word));
+        // Every run of two or more words joined by hyphens from this one on.
+        compound = split[w].word;
+        for (size_t k = w; k + 1 < split.size() && split[k].joined; ++k) {
+          compound += split[k + 1].word;
+          post(compound);
+        }
       }
       verseTable.push_back(static_cast<char>(book));
       verseTable.push_back(0);
@@ -241,27 +253,46 @@ bool WriteWordIndex(std::string& error) {
 
 namespace {
 
-// The verses that hold every word of the query's terms that are not excluded, as the
-// index's verse numbers; false when the index cannot tell (no such word, or a word too
-// long to be in it, which a verse may still hold).
+// `into` becomes the verses in both.
+void Intersect(std::vector<uint32_t>& into, const std::vector<uint32_t>& other) {
+  std::vector<uint32_t> both;
+  std::set_intersection(into.begin(), into.end(), other.begin(), other.end(),
+                        std::back_inserter(both));
+  into.swap(both);
+}
+
+// The verses that may answer the query, as the index's verse numbers: for each clause
+// whose phrases none is excluded or a Strong's number (the tags answer those), the verses that hold
+// every word of one of them; the other clauses say nothing here. False when the index cannot tell
+// (no clause that narrows, or a word too long to be in it, which a verse may still hold).
 bool CandidateNumbers(const OpenIndex& index, const SearchQuery& query,
                       std::vector<uint32_t>& result) {
-  std::vector<uint32_t> postings, both;
+  std::vector<uint32_t> postings, phrase, clauseVerses, merged;
   bool any = false;
-  for (const SearchTerm& term : query.terms) {
-    if (term.excluded) continue;
-    for (const SearchWord& word : term.words) {
-      if (word.text.size() > 255 || !Postings(index, word, postings)) return false;
-      if (!any) {
-        result.swap(postings);
-        any = true;
-      } else {
-        both.clear();
-        std::set_intersection(result.begin(), result.end(), postings.begin(), postings.end(),
-                              std::back_inserter(both));
-        result.swap(both);
+  for (const SearchClause& clause : query.clauses) {
+    if (std::any_of(clause.either.begin(), clause.either.end(),
+                    [](const SearchTerm& t) { return t.excluded || t.number; }))
+      continue;
+    clauseVerses.clear();
+    for (const SearchTerm& term : clause.either) {
+      for (size_t w = 0; w < term.words.size(); ++w) {
+        const SearchWord& word = term.words[w];
+        if (word.text.size() > 255 || !Postings(index, word, postings)) return false;
+        if (w == 0)
+          phrase.swap(postings);
+        else
+          Intersect(phrase, postings);
       }
+      merged.clear();
+      std::set_union(clauseVerses.begin(), clauseVerses.end(), phrase.begin(), phrase.end(),
+                     std::back_inserter(merged));
+      clauseVerses.swap(merged);
     }
+    if (!any)
+      result.swap(clauseVerses);
+    else
+      Intersect(result, clauseVerses);
+    any = true;
   }
   return any;
 }
@@ -281,7 +312,10 @@ void BookSizes(const OpenIndex& index, unsigned long (&bookSize)[kBookCount + 1]
 }  // namespace
 
 bool IsOneWordQuery(const SearchQuery& query) {
-  return query.terms.size() == 1 && !query.terms[0].excluded && query.terms[0].words.size() == 1;
+  if (query.clauses.size() != 1 || query.clauses[0].either.size() != 1) return false;
+  const SearchTerm& term = query.clauses[0].either[0];
+  return !term.excluded && term.words.size() == 1 && term.words[0].cased.empty() &&
+         !term.words[0].possessive;
 }
 
 bool IndexCandidates(const SearchQuery& query, IndexAnswer& answer) {
@@ -293,7 +327,7 @@ bool IndexCandidates(const SearchQuery& query, IndexAnswer& answer) {
   for (uint32_t v : result) {
     const int book = BookOfVerse(index, v);
     if (book == 0) return false;
-    if (book < query.first.book || book > query.last.book) continue;
+    if (book < query.FirstBook() || book > query.LastBook()) continue;
     const char* entry = index.verses.data() + size_t{v} * kVerseEntry;
     answer.verses.push_back({book, GetU32(entry + 4), GetU16(entry + 2)});
   }

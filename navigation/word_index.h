@@ -26,9 +26,10 @@ struct IndexedVerse {
 };
 
 // What the index says for a query: the verses, in Bible order, that hold all the words
-// of the query's terms that are not excluded (a superset of the answers: phrases, order
-// and excluded words are not looked at), and the size of each book file when the index
-// was built (0 for none), by which a search knows the books that changed since.
+// of one phrase of every clause that excludes nothing (a superset of the answers:
+// phrases, order, case, possessives and excluded words are not looked at), and the size of each
+// book file when the index was built (0 for none), by which a search knows the books that changed
+// since.
 struct IndexAnswer {
   std::vector<IndexedVerse> verses;
   unsigned long bookSize[kBookCount + 1] = {};
@@ -43,5 +44,6 @@ bool IndexVerseCounts(const SearchQuery& query, unsigned long (&counts)[kBookCou
                       unsigned long (&bookSize)[kBookCount + 1]);
 
 // True for a query the index answers exactly by itself: one word or one prefix, nothing
-// excluded, no phrase (every verse that holds the word answers it).
+// excluded, no phrase, no other choice, any case, possessive or not (every verse that
+// holds the word answers it).
 bool IsOneWordQuery(const SearchQuery& query);
