@@ -3,23 +3,47 @@
 // search results), and where the top row stands in the document.
 #include "reader/page_view.h"
 
+#include <string_view>
+#include <vector>
+
 #include "console/console.h"
 #include "console/helpers.h"
+#include "reader/search_marks.h"
 #include "shell/globals.h"
 
 namespace {
 
 constexpr int kBarWidth = 79;  // column 80 of the bars is left alone
+// The words of a search: bright white, a step above the normal light cyan. On a
+// monochrome display every letter is bright already, so there they are reversed.
+constexpr int kMarkColour = 15;
 
 LineNode* FirstLine() {
   return ListHead->next;
+}
+
+// The line's text with the words of the search in the marks' colours.
+void WriteMarked(std::string_view text, const std::vector<MarkOnLine>& marks) {
+  size_t at = 0;
+  for (const MarkOnLine& mark : marks) {
+    if (mark.start < at || mark.end > text.size()) continue;
+    WriteText(text.substr(at, mark.start - at));
+    if (IsMonochrome())
+      SetReverseColours(NormalColor);
+    else
+      SetForeground(kMarkColour);
+    WriteText(text.substr(mark.start, mark.end - mark.start));
+    SetNormalColours(NormalColor);
+    at = mark.end;
+  }
+  WriteText(text.substr(at));
 }
 
 }  // namespace
 
 void DrawPageRow(int row, const LineNode* node) {
   MoveCursor(1, row);
-  if (node != nullptr) WriteText(node->text);
+  if (node != nullptr) WriteMarked(node->text, MarksOnLine(node));
   ClearToEndOfLine();
 }
 

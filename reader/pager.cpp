@@ -19,6 +19,7 @@
 #include "reader/help_viewer.h"
 #include "reader/history.h"
 #include "reader/page_view.h"
+#include "reader/search_marks.h"
 #include "shell/globals.h"
 
 namespace {
@@ -31,9 +32,11 @@ struct Pager {
 };
 
 // The conditions and actions of the table, defined below it.
-KeyRow<Pager>::Condition NotAtFirstLine, NotAtLastLine, HasPlaceBack, HasPlaceForward;
+KeyRow<Pager>::Condition NotAtFirstLine, NotAtLastLine, HasPlaceBack, HasPlaceForward, HasSearch,
+    MarksShown;
 KeyRow<Pager>::Action HomeKey, PageUpKey, PageDownKey, EndKey, UpKey, DownKey, ExitKey, EscKey,
-    IndexKey, StudyKey, WriteKey, GoToKey, FindKey, BackKey, ForwardKey, HelpKey;
+    IndexKey, StudyKey, WriteKey, GoToKey, FindKey, BackKey, ForwardKey, HelpKey, MatchKey,
+    HideMarksKey;
 
 // The pager's keys (letters upper-cased). A key that cannot move the page, and any key
 // not listed, is refused with ErrorBeep.
@@ -58,6 +61,10 @@ constexpr KeyRow<Pager> kPagerKeys[] = {
     {Plain('B'),                HasPlaceBack,    BackKey},
     {Extended(scan::kAltLeft),  HasPlaceBack,    BackKey},
     {Extended(scan::kAltRight), HasPlaceForward, ForwardKey},
+    // n and N (told apart by their case) go to the next and the previous line holding a
+    // word of the last search; U hides the marks of its words.
+    {Plain('N'),            HasSearch,       MatchKey},
+    {Plain('U'),            MarksShown,      HideMarksKey},
     // The help page of these keys.
     {Plain('?'),            Always<Pager>,   HelpKey},
     {Plain('H'),            Always<Pager>,   HelpKey},
@@ -85,6 +92,8 @@ constexpr KeyHelp kPagerHelp[] = {
     {{},                                                   "",            "Beyond the key bar:"},
     {{PlainKey('G')},                                      "G",           "go to a reference: John 3:16, ps 23, Gen 1:1-2:3"},
     {{PlainKey('F'), PlainKey('/')},                       "F, /",        "find words in the Bible"},
+    {{PlainKey('n'), PlainKey('N')},                       "n, N",        "the next, the previous line holding a word found"},
+    {{PlainKey('U')},                                      "U",           "hide the marks of the words found (n or N shows them)"},
     {{PlainKey('B'), ExtendedKey(scan::kAltLeft)},         "B, Alt-Left", "back to the place before the last jump"},
     {{ExtendedKey(scan::kAltRight)},                       "Alt-Right",   "forward again, after going back"},
     {{PlainKey('?'), PlainKey('H')},                       "?, H",        "this page"},
@@ -235,6 +244,34 @@ void BackKey(Pager&) {
 void ForwardKey(Pager&) {
   GoForward();
   Redraw();
+}
+
+bool HasSearch(const Pager&) {
+  return HaveSearchMarks();
+}
+
+bool MarksShown(const Pager&) {
+  return SearchMarksShown();
+}
+
+// n puts the next line below the top row that holds a word of the search on the top
+// row, N the nearest one above it, as in less and vi; either beeps when there is none,
+// and shows the marks again after U.
+void MatchKey(Pager& pager) {
+  LineNode* line = pager.typed.code == 'n' ? NextMarkedLine(PageTop) : PreviousMarkedLine(PageTop);
+  if (line == nullptr) {
+    ErrorBeep();
+    return;
+  }
+  ShowSearchMarks(true);
+  PageStart = line;
+  DrawPage();
+}
+
+void HideMarksKey(Pager&) {
+  ShowSearchMarks(false);
+  PageStart = PageTop;
+  DrawPage();
 }
 
 // The help page over the whole screen, then the same page again.
