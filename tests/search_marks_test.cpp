@@ -16,7 +16,7 @@
 namespace {
 
 constexpr uint8_t kNormal = 0x0B;  // light cyan on black
-constexpr uint8_t kMarked = 0x0F;  // bright white on black
+constexpr uint8_t kMarked = 0x0E;  // yellow on black
 
 class SearchMarksTest : public FindScenario {
  protected:
