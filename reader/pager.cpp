@@ -1,8 +1,8 @@
 // The reading screen: the loaded document 23 lines at a time between a top bar naming
 // it and a bottom bar listing the keys, moved by page, by line and to either end, with
-// the index, the study guides and the export one key away; and the word study: the
-// pick of a word for its lexicon entry, and the colours of the added words and of the
-// words of Christ.
+// the index, the study guides and the export one key away; go-to, the word search and a
+// verse's notes as well; and the word study: the pick of a word for its lexicon entry,
+// and the colours of the added words and of the words of Christ.
 #include "reader/pager.h"
 
 #include <chrono>
@@ -22,6 +22,7 @@
 #include "reader/help_viewer.h"
 #include "reader/history.h"
 #include "reader/lexicon_entry.h"
+#include "reader/notes_view.h"
 #include "reader/page_view.h"
 #include "reader/search_marks.h"
 #include "reader/word_pick.h"
@@ -41,7 +42,7 @@ KeyRow<Pager>::Condition NotAtFirstLine, NotAtLastLine, HasPlaceBack, HasPlaceFo
     MarksShown;
 KeyRow<Pager>::Action HomeKey, PageUpKey, PageDownKey, EndKey, UpKey, DownKey, ExitKey, EscKey,
     IndexKey, StudyKey, WriteKey, GoToKey, FindKey, BackKey, ForwardKey, PickKey, AddedKey,
-    ChristKey, HelpKey, MatchKey, HideMarksKey;
+    ChristKey, NotesKey, HelpKey, MatchKey, HideMarksKey;
 
 // The pager's keys (letters upper-cased). A key that cannot move the page, and any key
 // not listed, is refused with ErrorBeep.
@@ -70,6 +71,8 @@ constexpr KeyRow<Pager> kPagerKeys[] = {
     {Plain('L'),                Always<Pager>,   PickKey},
     {Plain('A'),                Always<Pager>,   AddedKey},
     {Plain('R'),                Always<Pager>,   ChristKey},
+    // The notes of the top row's verse, on a key that had no meaning here.
+    {Plain('C'),            Always<Pager>,   NotesKey},
     // n and N (told apart by their case) go to the next and the previous line holding a
     // word of the last search; U hides the marks of its words.
     {Plain('N'),            HasSearch,       MatchKey},
@@ -108,6 +111,7 @@ constexpr KeyHelp kPagerHelp[] = {
     {{PlainKey('L')},                                      "L",           "pick a word for its lexicon entry (Strong's numbers)"},
     {{PlainKey('A')},                                      "A",           "the translators' added words dim: on or off"},
     {{PlainKey('R')},                                      "R",           "the words of Christ in red: on or off"},
+    {{PlainKey('C')},                                      "C",           "the notes of the top row's verse"},
     {{PlainKey('?'), PlainKey('H')},                       "?, H",        "this page"},
 };
 // clang-format on
@@ -338,18 +342,26 @@ void HelpKey(Pager&) {
   ShowHelpLines(PagerHelpLines());
   PageStart = PageTop;
   Redraw();
-}
 
-// The first page of a run opens where the last run left the reader (LastLineRead), when
-// the document has that line; every later entry starts at the first line. The users'
-// guide standing in for a missing document opens at its own first line.
-LineNode* StartingLine() {
-  const int wanted = UsersGuideStandsIn() ? 0 : LastLineRead;
-  LastLineRead = 0;
-  LineNode* node = FirstLine();
-  for (int n = 1; n < wanted && node != nullptr; ++n) node = node->next;
-  return wanted > 0 && node != nullptr ? node : FirstLine();
-}
+  // C shows the notes of the top row's verse, and B comes back; the same page when there
+  // are none.
+  void NotesKey(Pager&) {
+    const ReadingPlace from = ShownPlace();
+    ShowNotesOfTopRow();
+    Redraw();
+    RecordJump(from);
+  }
+
+  // The first page of a run opens where the last run left the reader (LastLineRead), when
+  // the document has that line; every later entry starts at the first line. The users'
+  // guide standing in for a missing document opens at its own first line.
+  LineNode* StartingLine() {
+    const int wanted = UsersGuideStandsIn() ? 0 : LastLineRead;
+    LastLineRead = 0;
+    LineNode* node = FirstLine();
+    for (int n = 1; n < wanted && node != nullptr; ++n) node = node->next;
+    return wanted > 0 && node != nullptr ? node : FirstLine();
+  }
 
 }  // namespace
 
