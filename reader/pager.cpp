@@ -342,26 +342,27 @@ void HelpKey(Pager&) {
   ShowHelpLines(PagerHelpLines());
   PageStart = PageTop;
   Redraw();
+}
 
-  // C shows the notes of the top row's verse, and B comes back; the same page when there
-  // are none.
-  void NotesKey(Pager&) {
-    const ReadingPlace from = ShownPlace();
-    ShowNotesOfTopRow();
-    Redraw();
-    RecordJump(from);
-  }
+// C shows the notes of the top row's verse, and B comes back; the same page when there
+// are none.
+void NotesKey(Pager&) {
+  const ReadingPlace from = ShownPlace();
+  ShowNotesOfTopRow();
+  Redraw();
+  RecordJump(from);
+}
 
-  // The first page of a run opens where the last run left the reader (LastLineRead), when
-  // the document has that line; every later entry starts at the first line. The users'
-  // guide standing in for a missing document opens at its own first line.
-  LineNode* StartingLine() {
-    const int wanted = UsersGuideStandsIn() ? 0 : LastLineRead;
-    LastLineRead = 0;
-    LineNode* node = FirstLine();
-    for (int n = 1; n < wanted && node != nullptr; ++n) node = node->next;
-    return wanted > 0 && node != nullptr ? node : FirstLine();
-  }
+// The first page of a run opens where the last run left the reader (LastLineRead), when
+// the document has that line; every later entry starts at the first line. The users'
+// guide standing in for a missing document opens at its own first line.
+LineNode* StartingLine() {
+  const int wanted = UsersGuideStandsIn() ? 0 : LastLineRead;
+  LastLineRead = 0;
+  LineNode* node = FirstLine();
+  for (int n = 1; n < wanted && node != nullptr; ++n) node = node->next;
+  return wanted > 0 && node != nullptr ? node : FirstLine();
+}
 
 }  // namespace
 
