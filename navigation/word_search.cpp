@@ -179,14 +179,6 @@ std::string AnchorWord(const SearchQuery& query) {
   return anchor;
 }
 
-// The size of a book file as it stands (0 for none), to hold against the word index's.
-unsigned long BookFileSize(const std::string& name) {
-  const std::string path = name.empty() ? std::string() : HostPath(name);
-  struct stat info;
-  if (path.empty() || stat(path.c_str(), &info) != 0) return 0;
-  return static_cast<unsigned long>(info.st_size);
-}
-
 // The ways of a search: the index where it serves (reading the books it cannot serve),
 // only the index (for the tests that hold the two ways to the same answers), or only
 // reading the books.
@@ -206,6 +198,9 @@ void WithinMemoryBound(size_t bytes, const std::string& name) {
                 "the search needs more than " + std::to_string(kDocumentMemoryLimit >> 20) +
                     " MB for a book and the verses found");
 }
+
+// The lower-case copy of a book that a scan looks for its anchor in, a piece at a time.
+constexpr size_t kScanWindow = 64 * 1024;
 
 // One search under way, with the buffers kept from verse to verse and book to book.
 struct Search {
@@ -257,18 +252,32 @@ struct Search {
   }
 
   // Every verse of the book read, or with an anchor only those where it stands in a
-  // lower-case copy of the text.
+  // lower-case copy of the text. The copy is made a window at a time, so that the
+  // search holds the book once and not twice.
   void Scan() {
     if (anchor.empty()) {
       for (size_t v = 0; v < book.verses.size(); ++v) Try(v);
       return;
     }
-    LowerInto(book.text, lowered);
-    for (size_t from = 0; from < lowered.size();) {
+    const std::string_view text(book.text);
+    const size_t window = std::max(kScanWindow, 2 * anchor.size());
+    size_t windowAt = 0;  // where the lower-case window starts in the text
+    lowered.clear();
+    for (size_t from = 0; from + anchor.size() <= text.size();) {
+      if (from < windowAt || from + anchor.size() > windowAt + lowered.size()) {
+        windowAt = from;
+        LowerInto(text.substr(from, window), lowered);
+      }
+      const size_t skip = from - windowAt;
       const void* hit =
-          memmem(lowered.data() + from, lowered.size() - from, anchor.data(), anchor.size());
-      if (hit == nullptr) return;
-      const size_t at = static_cast<size_t>(static_cast<const char*>(hit) - lowered.data());
+          memmem(lowered.data() + skip, lowered.size() - skip, anchor.data(), anchor.size());
+      if (hit == nullptr) {
+        if (windowAt + lowered.size() >= text.size()) return;
+        // The next window begins where a word across this one's end would begin.
+        from = windowAt + lowered.size() - anchor.size() + 1;
+        continue;
+      }
+      const size_t at = windowAt + static_cast<size_t>(static_cast<const char*>(hit) - lowered.data());
       const size_t v = book.VerseAt(at);
       if (v == BookText::kNoVerse) {
         // Lines before the first verse belong to none.
@@ -277,7 +286,7 @@ struct Search {
         continue;
       }
       Try(v);
-      from = v + 1 < book.verses.size() ? book.VerseOffset(v + 1) : book.text.size();
+      from = v + 1 < book.verses.size() ? book.VerseOffset(v + 1) : text.size();
     }
   }
 
@@ -318,14 +327,16 @@ bool RunSearch(const SearchQuery& query, Way way, const std::function<void(const
     while (next < candidates.size() && candidates[next].book < book) ++next;
     size_t end = next;
     while (end < candidates.size() && candidates[end].book == book) ++end;
-    bool read = false;
-    if (indexed && BookFileSize(name) == answer.bookSize[book]) {
-      if (next == end) continue;
-      read = search.Read(name, book);
-      if (read && search.TakeIndexed(candidates.data() + next, candidates.data() + end)) continue;
-    }
+    const BookMatch match = indexed ? MatchBook(answer.books[book], name) : BookMatch::kChanged;
+    if (match == BookMatch::kSame && next == end) continue;
+    // A book is read at most once, whichever way it is then searched.
+    const bool read = search.Read(name, book);
+    if (read && match != BookMatch::kChanged &&
+        (match == BookMatch::kSame || SameBytes(answer.books[book], search.book)) &&
+        search.TakeIndexed(candidates.data() + next, candidates.data() + end))
+      continue;
     if (way == Way::kIndexOnly) return false;
-    if (read || search.Read(name, book)) search.Scan();
+    if (read) search.Scan();
   }
   if (unread != nullptr) *unread = std::move(search.unread);
   return true;
@@ -396,10 +407,10 @@ std::vector<std::string> ForEachFoundVerse(const SearchQuery& query,
 
 size_t CountFoundVerses(const SearchQuery& query, std::vector<std::string>* unread) {
   unsigned long counts[kBookCount + 1];
-  unsigned long sizes[kBookCount + 1];
+  BookStamp books[kBookCount + 1];
   size_t n = 0;
   const std::function<void(const VerseHit&)> count = [&n](const VerseHit&) { ++n; };
-  if (!WholeBooks(query) || !IndexVerseCounts(query, counts, sizes)) {
+  if (!WholeBooks(query) || !IndexVerseCounts(query, counts, books)) {
     RunSearch(query, Way::kAny, count, unread);
     return n;
   }
@@ -409,10 +420,15 @@ size_t CountFoundVerses(const SearchQuery& query, std::vector<std::string>* unre
   for (int book = std::max(query.first.book, 1); book <= std::min(query.last.book, kBookCount);
        ++book) {
     const std::string name = BookFileName(DefaultTranslation(), book);
-    if (BookFileSize(name) == sizes[book])
+    const BookMatch match = MatchBook(books[book], name);
+    if (match == BookMatch::kSame) {
       n += counts[book];
-    else if (search.Read(name, book))
-      search.Scan();
+    } else if (search.Read(name, book)) {
+      if (match == BookMatch::kBytesDecide && SameBytes(books[book], search.book))
+        n += counts[book];
+      else
+        search.Scan();
+    }
   }
   if (unread != nullptr) *unread = std::move(search.unread);
   return n;

@@ -216,4 +216,28 @@ TEST_F(WordSearchFiles, CtrlZEndsABookFile) {
   EXPECT_EQ(Refs("water in jer"), (std::vector<std::string>{"JER 1:1"}));
 }
 
+// A book of many pieces of the size the scan lowers its copy in (64 KiB): words that
+// stand across a piece's end are found, as are those on either side, in upper case too.
+TEST_F(WordSearchFiles, AWordIsFoundWhereverItStandsInALongBook) {
+  std::string book;
+  std::vector<std::string> expected;
+  int verse = 0;
+  const auto line = [&verse] { return "\x1fJER 1:" + std::to_string(++verse) + " "; };
+  for (size_t edge : {size_t{1} << 16, size_t{2} << 16, size_t{3} << 16}) {
+    while (book.size() + 300 < edge) {
+      const bool water = verse % 40 == 7;
+      book += line() + (water ? "filler text with Water in it" : "filler text of the book") + "\r\n";
+      if (water) expected.push_back("JER 1:" + std::to_string(verse));
+    }
+    // "WATER" from two bytes before the edge to three after it.
+    const std::string start = line();
+    book += start + std::string(edge - 2 - book.size() - start.size() - 1, 'b') + " WATER.\r\n";
+    ASSERT_EQ(book.substr(edge - 2, 5), "WATER");
+    expected.push_back("JER 1:" + std::to_string(verse));
+  }
+  Put("kjv/JER.txt", book);
+  EXPECT_EQ(Refs("water in jer"), expected);
+  EXPECT_GT(expected.size(), 100u);
+}
+
 }  // namespace
