@@ -73,6 +73,7 @@ install(DIRECTORY ${SORVEL_BUILT_DATA}/ DESTINATION ${SORVEL_INSTALL_TEMPLATE_DI
   FILES_MATCHING
   PATTERN "sorvel.bkl" PATTERN "sorvel.idl" PATTERN "sorvel.idx" PATTERN "sorvel.wdx" PATTERN "sorvel.doc"
   PATTERN "sorv_s_h.txt" PATTERN "sorvel.cfg" PATTERN "*.sgl"
+  PATTERN "sorvel.tag" PATTERN "sorvel.sdx" PATTERN "sorvel.lex"
   PATTERN "kjv" EXCLUDE PATTERN "CMakeFiles" EXCLUDE)
 
 install(FILES ${CMAKE_SOURCE_DIR}/doc/sorvel.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

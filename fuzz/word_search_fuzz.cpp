@@ -1,10 +1,12 @@
 // Arbitrary text as a word search and a verse (the search on the first line, the verse
 // after it): the search's words must be plain lower-case words, a verse made of the
-// search's own words must answer a search with nothing excluded, and neither the case of
-// the verse nor that of the search may change the answer.
+// search's own words (and carrying its Strong's numbers) must answer a search with
+// nothing excluded, and neither the case of the verse nor that of the search may change
+// the answer.
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "fuzz/fuzz_support.h"
 #include "fuzz/targets.h"
@@ -30,8 +32,10 @@ int fuzz::FuzzWordSearch(const uint8_t* data, size_t size) {
   if (!ParseSearch(search, query)) return 0;
   bool excludes = false;
   std::string own;
+  std::vector<StrongsNumber> ownNumbers;
   for (const SearchTerm& term : query.terms) {
-    if (term.words.empty()) fuzz::Fail("a term without words");
+    if (term.words.empty() == !term.number) fuzz::Fail("a term of neither words nor a number");
+    if (term.number && !term.excluded) ownNumbers.push_back(*term.number);
     excludes = excludes || term.excluded;
     for (const SearchWord& word : term.words) {
       if (word.text.empty()) fuzz::Fail("an empty word");
@@ -43,13 +47,14 @@ int fuzz::FuzzWordSearch(const uint8_t* data, size_t size) {
     if (!term.excluded) own += "; ";
   }
   if (query.first.book < 1 || query.last.book > 66) fuzz::Fail("a range outside the Bible");
-  if (!excludes && !VerseMatches(query, own)) fuzz::Fail("its own words do not answer: " + own);
+  if (!excludes && !VerseMatches(query, own, ownNumbers))
+    fuzz::Fail("its own words do not answer: " + own);
 
-  const bool answers = VerseMatches(query, verse);
-  if (VerseMatches(query, Upper(verse)) != answers)
+  const bool answers = VerseMatches(query, verse, ownNumbers);
+  if (VerseMatches(query, Upper(verse), ownNumbers) != answers)
     fuzz::Fail("the verse's case changed the answer");
   SearchQuery upper;
-  if (!ParseSearch(Upper(search), upper) || VerseMatches(upper, verse) != answers)
+  if (!ParseSearch(Upper(search), upper) || VerseMatches(upper, verse, ownNumbers) != answers)
     fuzz::Fail("the search's case changed the answer");
   return 0;
 }

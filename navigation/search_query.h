@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "text/reference.h"
+#include "text/strongs.h"
 
 // One word of a search, lower case; a prefix matches every word that begins with it.
 struct SearchWord {
@@ -15,10 +17,12 @@ struct SearchWord {
 };
 
 // What must (or, excluded, must not) occur in a verse: one word, or a run of words that
-// must stand in the verse one after another (a quoted phrase).
+// must stand in the verse one after another (a quoted phrase), or a Strong's number
+// ("G25"), which a verse holds when one of its words carries it (the word tags say so).
 struct SearchTerm {
-  std::vector<SearchWord> words;
+  std::vector<SearchWord> words;  // none for a number
   bool excluded = false;
+  std::optional<StrongsNumber> number;
 };
 
 // The most words a search of the command line may ask for: what a screen line holds

@@ -10,17 +10,23 @@
 // index, is searched in a lower-case copy: the longest word that a verse must hold is
 // looked for as plain bytes, and only the verses where it stands are split into words
 // and tried. The verses found are handed on one at a time, so nothing holds them all.
+//
+// A Strong's number is no word of the text: the verses where a word carries it come from
+// the word tags, through their index of numbers. The verses of the
+// numbers that must occur are the only ones tried, so a book without any is not read.
 #include "navigation/word_search.h"
 
 #include <string.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "console/file_services.h"
 #include "navigation/word_index.h"
 #include "shell/globals.h"
 #include "text/book_text.h"
+#include "text/number_index.h"
 #include "text/translation.h"
 #include "text/verse_words.h"
 
@@ -89,10 +95,12 @@ void ParseTerms(std::string_view text, std::vector<SearchTerm>& terms) {
     } else {
       size_t end = i;
       while (end < text.size() && !IsBlank(text[end]) && text[end] != '"') ++end;
-      AddPiece(text.substr(i, end - i), term);
+      const std::string_view piece = text.substr(i, end - i);
+      term.number = ParseStrongsNumber(piece);
+      if (!term.number) AddPiece(piece, term);
       i = end;
     }
-    if (!term.words.empty()) terms.push_back(std::move(term));
+    if (!term.words.empty() || term.number) terms.push_back(std::move(term));
   }
 }
 
@@ -202,13 +210,50 @@ void WithinMemoryBound(size_t bytes, const std::string& name) {
 // The lower-case copy of a book that a scan looks for its anchor in, a piece at a time.
 constexpr size_t kScanWindow = 64 * 1024;
 
+// The verses of each Strong's number of the query (none for a term of words), and of all
+// those that must occur together: the only verses that can answer.
+struct NumberVerses {
+  explicit NumberVerses(const SearchQuery& query) : ofTerm(query.terms.size()) {
+    for (size_t t = 0; t < query.terms.size(); ++t) {
+      const SearchTerm& term = query.terms[t];
+      if (!term.number) continue;
+      ofTerm[t] = VersesOfNumber(*term.number);
+      if (term.excluded) continue;
+      if (!restricted) {
+        allowed = ofTerm[t];
+        restricted = true;
+      } else {
+        std::vector<VersePlace> both;
+        std::set_intersection(allowed.begin(), allowed.end(), ofTerm[t].begin(), ofTerm[t].end(),
+                              std::back_inserter(both));
+        allowed.swap(both);
+      }
+    }
+  }
+  bool Allows(const VersePlace& place) const {
+    return !restricted || std::binary_search(allowed.begin(), allowed.end(), place);
+  }
+  bool AllowsBook(int book) const {
+    if (!restricted) return true;
+    auto it = std::lower_bound(allowed.begin(), allowed.end(), VersePlace{book, 0, 0});
+    return it != allowed.end() && it->book == book;
+  }
+  bool Holds(size_t term, const VersePlace& place) const {
+    return std::binary_search(ofTerm[term].begin(), ofTerm[term].end(), place);
+  }
+  std::vector<std::vector<VersePlace>> ofTerm;
+  std::vector<VersePlace> allowed;
+  bool restricted = false;  // a number must occur
+};
+
 // One search under way, with the buffers kept from verse to verse and book to book.
 struct Search {
   Search(const SearchQuery& q, const std::function<void(const VerseHit&)>& f)
-      : query(q), found(f), anchor(AnchorWord(q)) {}
+      : query(q), found(f), anchor(AnchorWord(q)), numbers(q) {}
   const SearchQuery& query;
   const std::function<void(const VerseHit&)>& found;
   std::string anchor;
+  NumberVerses numbers;
   BookText book;
   std::string lowered, words, splitBuffer;
   std::vector<std::string_view> split;
@@ -241,20 +286,28 @@ struct Search {
   // index has already said that it holds the query's one word).
   void Try(size_t v, bool tried = false) {
     const VersePlace& place = book.verses[v].place;
-    if (!InRange(query, place)) return;
+    if (!InRange(query, place) || !numbers.Allows(place)) return;
     if (!tried) {
       VerseWordsText(book, v, words);
       SplitWords(words, splitBuffer, split);
-      for (const SearchTerm& term : query.terms)
-        if (TermOccurs(term, split) == term.excluded) return;
+      for (size_t t = 0; t < query.terms.size(); ++t) {
+        const SearchTerm& term = query.terms[t];
+        const bool occurs = term.number ? numbers.Holds(t, place) : TermOccurs(term, split);
+        if (occurs == term.excluded) return;
+      }
     }
     found(VerseHit{place, &book, v});
   }
 
   // Every verse of the book read, or with an anchor only those where it stands in a
-  // lower-case copy of the text. The copy is made a window at a time, so that the
-  // search holds the book once and not twice.
+  // lower-case copy of the text, or only those of the numbers that must occur. The copy
+  // is made a window at a time, so that the search holds the book once and not twice.
   void Scan() {
+    if (numbers.restricted) {
+      for (size_t v = 0; v < book.verses.size(); ++v)
+        if (numbers.Allows(book.verses[v].place)) Try(v);
+      return;
+    }
     if (anchor.empty()) {
       for (size_t v = 0; v < book.verses.size(); ++v) Try(v);
       return;
@@ -323,6 +376,7 @@ bool RunSearch(const SearchQuery& query, Way way, const std::function<void(const
   size_t next = 0;
   for (int book = std::max(query.first.book, 1); book <= std::min(query.last.book, kBookCount);
        ++book) {
+    if (!search.numbers.AllowsBook(book)) continue;
     const std::string name = BookFileName(DefaultTranslation(), book);
     while (next < candidates.size() && candidates[next].book < book) ++next;
     size_t end = next;
@@ -384,12 +438,17 @@ bool ParseSearch(std::string_view text, SearchQuery& query) {
   return !query.terms.empty();
 }
 
-bool VerseMatches(const SearchQuery& query, std::string_view verseText) {
+bool VerseMatches(const SearchQuery& query, std::string_view verseText,
+                  const std::vector<StrongsNumber>& verseNumbers) {
   std::string lowered;
   std::vector<std::string_view> words;
   SplitWords(verseText, lowered, words);
-  for (const SearchTerm& term : query.terms)
-    if (TermOccurs(term, words) == term.excluded) return false;
+  for (const SearchTerm& term : query.terms) {
+    const bool occurs = term.number ? std::find(verseNumbers.begin(), verseNumbers.end(),
+                                                *term.number) != verseNumbers.end()
+                                    : TermOccurs(term, words);
+    if (occurs == term.excluded) return false;
+  }
   return true;
 }
 
@@ -409,6 +468,12 @@ size_t CountFoundVerses(const SearchQuery& query, std::vector<std::string>* unre
   unsigned long counts[kBookCount + 1];
   BookStamp books[kBookCount + 1];
   size_t n = 0;
+  if (query.terms.size() == 1 && query.terms[0].number && !query.terms[0].excluded) {
+    // One number: the word tags know its verses, and no book need be read.
+    const NumberVerses numbers(query);
+    for (const VersePlace& place : numbers.allowed) n += InRange(query, place) ? 1 : 0;
+    return n;
+  }
   const std::function<void(const VerseHit&)> count = [&n](const VerseHit&) { ++n; };
   if (!WholeBooks(query) || !IndexVerseCounts(query, counts, books)) {
     RunSearch(query, Way::kAny, count, unread);

@@ -11,14 +11,17 @@
 #include "navigation/search_query.h"
 #include "text/book_text.h"
 
-// Reads a search text: words, "quoted phrases", word* prefixes, -excluded words or
-// phrases, and an optional "in REF" or "in REF-REF" at the end. False when the text
-// asks for nothing that a verse could answer (no word at all).
+// Reads a search text: words, "quoted phrases", word* prefixes, Strong's numbers (G25,
+// h07225: the letter in either case, then the number, padded or not), -excluded words,
+// phrases or numbers, and an optional "in REF" or "in REF-REF" at the end. False when
+// the text asks for nothing that a verse could answer (no word at all).
 bool ParseSearch(std::string_view text, SearchQuery& query);
 
-// True when the verse text (plain words and punctuation, no reference) answers every
-// term of the query. The range is not looked at here.
-bool VerseMatches(const SearchQuery& query, std::string_view verseText);
+// True when the verse text (plain words and punctuation, no reference), whose words
+// carry the Strong's numbers given, answers every term of the query. The range is not
+// looked at here.
+bool VerseMatches(const SearchQuery& query, std::string_view verseText,
+                  const std::vector<StrongsNumber>& verseNumbers = {});
 
 // A verse found, as the search hands it on: its place, and its book as read (valid only
 // while the call that hands it on lasts).
@@ -32,10 +35,11 @@ struct VerseHit {
 // at a time; each book is read once and only one is in memory at a time. Books whose
 // file is missing are passed over; so are those whose file is there but cannot be read
 // as a book (a directory, a device, a pipe, a link that leads nowhere or round in a
-// circle, a file too large), whose names it returns. Uses the word index where it can.
-// A book and the verses kept of it may hold no more memory than a document may
-// (kDocumentMemoryLimit): beyond it the search ends the run with the out-of-memory stop
-// (error 203).
+// circle, a file too large), whose names it returns. Uses the word index where it can,
+// and for Strong's numbers the word tags, so that only the books with verses of the
+// numbers are read. A book and the verses kept of it may hold no more memory than a
+// document may (kDocumentMemoryLimit): beyond it the search ends the run with the
+// out-of-memory stop (error 203).
 std::vector<std::string> ForEachFoundVerse(const SearchQuery& query,
                                            const std::function<void(const VerseHit&)>& found);
 
@@ -45,8 +49,9 @@ std::vector<std::string> ForEachFoundVerse(const SearchQuery& query,
 void KeepWithinMemoryBound(size_t kept, const VerseHit& hit);
 
 // The number of verses that answer, without holding them: for one word over whole books
-// from the word index alone, without reading a book. The books that could not be read
-// go to `unread` when it is given.
+// from the word index alone, and for one Strong's number from the word tags alone,
+// without reading a book. The books that could not be read go to `unread` when it is
+// given.
 size_t CountFoundVerses(const SearchQuery& query, std::vector<std::string>* unread = nullptr);
 
 // A verse found, kept: its place and its lines as the book file holds them, marker first.

@@ -38,6 +38,10 @@ std::string LastFoundSearch;
 std::vector<std::string> LastFoundRefs;
 int LineBeforeSearch = 0;
 
+bool AddedWordsDim = false;
+bool WordsOfChristRed = false;
+std::string LexiconEntryShown;
+
 bool DirectoryReadOnly = false;
 int NormalColor = 0;
 uint8_t StartAttr = 0;
@@ -69,6 +73,9 @@ void ResetGlobals() {
   LastFoundSearch.clear();
   LastFoundRefs.clear();
   LineBeforeSearch = 0;
+  AddedWordsDim = false;
+  WordsOfChristRed = false;
+  LexiconEntryShown.clear();
   DirectoryReadOnly = false;
   NormalColor = 0;
   StartAttr = 0;

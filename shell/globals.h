@@ -99,6 +99,13 @@ extern std::vector<std::string> LastFoundRefs;
 // records while the results stand in its place (the next start reopens that document).
 extern int LineBeforeSearch;
 
+// Word study: the display settings of the configuration, which the pager's keys switch
+// (the translators' added words dim, the words of Christ red), and the number of the
+// lexicon entry while one is the document shown (empty otherwise).
+extern bool AddedWordsDim;
+extern bool WordsOfChristRed;
+extern std::string LexiconEntryShown;
+
 // True when another Sorvel holds the data directory: this run changes none of its files
 // (shell/directory_lock.h), and says so, with the error beep, where it refuses a command.
 extern bool DirectoryReadOnly;

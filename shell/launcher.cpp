@@ -54,8 +54,9 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
 // The template's files that the reader never writes: linked, not copied.
-constexpr std::array<std::string_view, 6> kLinkedFiles = {
-    "sorvel.bkl", "sorvel.idl", "sorvel.idx", "sorvel.doc", "sorv_s_h.txt", "sorvel.wdx"};
+constexpr std::array<std::string_view, 9> kLinkedFiles = {
+    "sorvel.bkl", "sorvel.idl", "sorvel.idx", "sorvel.doc", "sorv_s_h.txt",
+    "sorvel.wdx", "sorvel.tag", "sorvel.sdx", "sorvel.lex"};
 // The template's directories whose files are all linked are the translations' book
 // directories (kTranslations).
 

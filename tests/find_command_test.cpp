@@ -62,6 +62,17 @@ TEST_F(FindCommandTest, CountGivesTheNumberAlone) {
   EXPECT_EQ(out, "2\n");
 }
 
+TEST_F(FindCommandTest, AStrongsNumberListsAndCountsItsVerses) {
+  EXPECT_EQ(Find({"G2198", "--count"}), 0);
+  EXPECT_EQ(out, "2\n");
+  EXPECT_EQ(Find({"h4325"}), 0);
+  EXPECT_EQ(out.rfind("Jeremiah 2:13 For my people", 0), 0u) << out;
+  EXPECT_EQ(Find({"G2198", "-jesus"}), 0);
+  EXPECT_EQ(out.rfind("John 7:38 He that", 0), 0u) << out;
+  EXPECT_EQ(Find({"G1", "--count"}), 1);
+  EXPECT_EQ(out, "0\n");
+}
+
 TEST_F(FindCommandTest, NothingFoundExitsWithOne) {
   EXPECT_EQ(Find({"zebra"}), 1);
   EXPECT_EQ(out, "");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -60,6 +61,36 @@ TEST(Lexicon, EntriesReadBackAsWrittenInShortLines) {
   // file is found too.
   EXPECT_EQ(FindLexiconEntry(text, {'G', 271}), std::nullopt);
   EXPECT_EQ(FindLexiconEntry("entry G0271\r\ndef x\r\n", {'G', 271})->definition, "x");
+}
+
+TEST(LexiconLookUp, FindsEachEntryAsTheWholeTextDoes) {
+  // Entries of both languages, short and long, over several blocks of the disk.
+  std::vector<LexiconEntry> entries;
+  for (int n = 1; n <= 400; n += 1 + n % 4) {
+    LexiconEntry e = kAgapao;
+    e.number = {n % 3 == 0 ? 'H' : 'G', n};
+    e.renderings = "word " + std::to_string(n);
+    if (n % 10 == 1) e.definition = std::string(600, 'd');
+    entries.push_back(std::move(e));
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const LexiconEntry& a, const LexiconEntry& b) { return a.number < b.number; });
+  const std::string text = FileOf(entries);
+  ASSERT_GT(text.size(), 20000u);
+  std::vector<LexiconEntry> parsed;
+  std::string error;
+  ASSERT_TRUE(ParseLexicon(text, parsed, error)) << error;
+  MemoryPieces pieces(text);
+  for (const LexiconEntry& e : parsed) {
+    const std::optional<LexiconEntry> found = LookUpLexiconEntry(pieces, e.number);
+    ASSERT_TRUE(found.has_value()) << StrongsText(e.number);
+    EXPECT_EQ(*found, e);
+  }
+  for (const StrongsNumber none : {StrongsNumber{'G', 2}, StrongsNumber{'H', 1},
+                                   StrongsNumber{'H', 8674}, StrongsNumber{'G', 5624}})
+    EXPECT_EQ(LookUpLexiconEntry(pieces, none), std::nullopt) << StrongsText(none);
+  MemoryPieces empty("");
+  EXPECT_EQ(LookUpLexiconEntry(empty, {'G', 25}), std::nullopt);
 }
 
 TEST(Lexicon, RefusesBrokenFiles) {

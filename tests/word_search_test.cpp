@@ -85,6 +85,51 @@ TEST(WordSearchMatch, TextsThatAskForNothing) {
   }
 }
 
+struct NumberCase {
+  const char* search;
+  std::vector<StrongsNumber> verseNumbers;
+  bool found;
+};
+
+// A Strong's number is answered by the numbers the verse's words carry, never by its text
+// (which holds "G25" only in these cases, to show it), whatever its padding or case.
+TEST(WordSearchMatch, StrongsNumbersAnswerByTheVersesTags) {
+  const char* verse = "G25 beloved, let us love one another";
+  const NumberCase cases[] = {
+      {"G25", {{'G', 25}}, true},
+      {"g0025", {{'G', 1}, {'G', 25}}, true},
+      {"G00025", {{'G', 25}}, true},
+      {"G25", {{'G', 26}}, false},
+      {"G25", {{'H', 25}}, false},
+      {"H25", {{'G', 25}}, false},
+      {"G25", {}, false},
+      {"-G25", {{'G', 26}}, true},
+      {"-G25", {{'G', 25}}, false},
+      {"G25 love", {{'G', 25}}, true},
+      {"G25 hate", {{'G', 25}}, false},
+      {"G25 -love", {{'G', 25}}, false},
+      {"G25 G26", {{'G', 25}}, false},
+      {"G25 G26", {{'G', 26}, {'G', 25}}, true},
+      // Not numbers: a prefix, a phrase, no digits, zero; these are words of the text.
+      {"G25*", {}, true},
+      {"\"G25 beloved\"", {}, true},
+      {"G", {}, false},
+      {"G0", {}, false},
+  };
+  for (const NumberCase& c : cases) {
+    SearchQuery query;
+    ASSERT_TRUE(ParseSearch(c.search, query)) << c.search;
+    EXPECT_EQ(VerseMatches(query, verse, c.verseNumbers), c.found) << c.search;
+  }
+  SearchQuery query;
+  ASSERT_TRUE(ParseSearch("-h07225 in gen 1", query));
+  ASSERT_EQ(query.terms.size(), 1u);
+  EXPECT_TRUE(query.terms[0].excluded);
+  EXPECT_EQ(query.terms[0].number, (StrongsNumber{'H', 7225}));
+  EXPECT_TRUE(query.terms[0].words.empty());
+  EXPECT_EQ(query.last.book, 1);
+}
+
 struct RangeCase {
   const char* search;
   VersePlace first, last;
@@ -209,6 +254,32 @@ TEST_F(WordSearchFiles, LinesBeforeTheFirstVerseBelongToNone) {
                                "\x1fJER 1:1 The words of Jeremiah"}));
   EXPECT_EQ(Refs("\"living water\""), (std::vector<std::string>{"JOH 4:10", "JOH 7:38"}));
   EXPECT_EQ(Refs("words jeremiah"), (std::vector<std::string>{"JER 1:1"}));
+}
+
+TEST_F(WordSearchFiles, StrongsNumbersFindTheVersesWhoseWordsCarryThem) {
+  EXPECT_EQ(Refs("G5204"), (std::vector<std::string>{"JOH 4:10", "JOH 7:38"}));
+  EXPECT_EQ(Refs("H4325"), (std::vector<std::string>{"JER 2:13"}));
+  EXPECT_EQ(Refs("G5204 in joh 7"), (std::vector<std::string>{"JOH 7:38"}));
+  EXPECT_EQ(Refs("G5204 -G2424"), (std::vector<std::string>{"JOH 7:38"}));
+  EXPECT_EQ(Refs("G5204 jesus"), (std::vector<std::string>{"JOH 4:10"}));
+  EXPECT_EQ(Refs("G5204 G2198 \"living water\""),
+            (std::vector<std::string>{"JOH 4:10", "JOH 7:38"}));
+  EXPECT_EQ(Refs("water -G5204"), (std::vector<std::string>{"JER 2:13"}));
+  EXPECT_EQ(Refs("saith -G3004 in joh"), std::vector<std::string>{});
+  EXPECT_TRUE(Refs("G9999").empty());
+  for (const auto& [text, count] :
+       {std::pair{"G5204", 2u}, std::pair{"G5204 in jer-joh 4", 1u}, std::pair{"g02198 in joh", 2u},
+        std::pair{"G9999", 0u}, std::pair{"-G5204 in joh", 1u}}) {
+    SearchQuery query;
+    ASSERT_TRUE(ParseSearch(text, query));
+    EXPECT_EQ(CountFoundVerses(query), count) << text;
+  }
+}
+
+TEST_F(WordSearchFiles, WithoutTheWordTagsANumberIsInNoVerse) {
+  Remove("sorvel.tag");
+  EXPECT_TRUE(Refs("G5204").empty());
+  EXPECT_EQ(Refs("water -G5204").size(), 3u);
 }
 
 TEST_F(WordSearchFiles, CtrlZEndsABookFile) {

@@ -4,13 +4,16 @@
 // count over the tags gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "support/built_data.h"
 #include "text/lexicon.h"
+#include "text/number_index.h"
 #include "text/reference.h"
 #include "text/word_tags.h"
 
@@ -178,6 +181,37 @@ TEST(WordStudyData, TheLexiconHasBothDictionariesInOrder) {
   EXPECT_EQ(e->pronunciation, "ray-sheeth'");
   EXPECT_EQ(e->definition.substr(0, 40), "From the same as H7218; the first, in pl");
   EXPECT_EQ(e->renderings.substr(0, 14), "beginning 18, ");
+}
+
+// The lookups of the program, which read a few pieces of the files, against the files
+// read whole: a verse's tags, a number's verses (by a pass and by the index), an entry.
+TEST(WordStudyData, LookUpsAnswerAsTheWholeFiles) {
+  const std::filesystem::path old = std::filesystem::current_path();
+  std::filesystem::current_path(BuiltData());
+  FilePieces tags(kWordTagsFile);
+  FilePieces lexicon(kLexiconFile);
+  FilePieces numbers(kNumberIndexFile);
+  std::filesystem::current_path(old);
+  ASSERT_TRUE(tags.IsOpen() && lexicon.IsOpen() && numbers.IsOpen());
+  for (size_t i = 0; i < Data().tags.size(); i += 97) {
+    const VerseTags& v = Data().tags[i];
+    EXPECT_EQ(LookUpVerseTags(tags, v.place), v) << Ref(v.place);
+  }
+  EXPECT_EQ(LookUpVerseTags(tags, {1, 50, 27}), std::nullopt);  // Genesis 50 has 26 verses
+  for (const char* asked : {"G25", "H7225", "G3439", "H1"}) {
+    const StrongsNumber number = *ParseStrongsNumber(asked);
+    std::vector<VersePlace> expected;
+    for (const VerseTags& v : Data().tags)
+      for (const NumberedWords& w : v.numbered)
+        if (std::find(w.numbers.begin(), w.numbers.end(), number) != w.numbers.end() &&
+            (expected.empty() || expected.back() != v.place))
+          expected.push_back(v.place);
+    EXPECT_FALSE(expected.empty()) << asked;
+    EXPECT_EQ(VersesWithNumber(tags, number), expected) << asked;
+    EXPECT_EQ(IndexedVersesWithNumber(numbers, tags.Size(), number), expected) << asked;
+    EXPECT_EQ(LookUpLexiconEntry(lexicon, number), FindLexiconEntry(Data().lexicon, number))
+        << asked;
+  }
 }
 
 }  // namespace

@@ -58,6 +58,28 @@ bool ReadEntry(DataLines& lines, std::string_view first, LexiconEntry& entry, st
   return true;
 }
 
+// The number of an entry line ("entry G25", its line end or more after it).
+std::optional<StrongsNumber> EntryNumber(std::string_view line) {
+  if (!line.starts_with("entry ")) return std::nullopt;
+  line.remove_prefix(6);
+  line = line.substr(0, line.find_first_of("\r\n"));
+  return ParseStrongsNumber(line);
+}
+
+// An entry line is short; this much of a line shows whether it is one.
+constexpr size_t kHeadRead = 32;
+
+// The first entry line that starts at or after `at`: its start and number.
+std::optional<std::pair<uint64_t, StrongsNumber>> EntryFrom(TextPieces& file, uint64_t at) {
+  std::string head;
+  for (uint64_t start = NextLineStart(file, at); start < file.Size();
+       start = NextLineStart(file, start + 1)) {
+    if (!file.Read(start, kHeadRead, head)) return std::nullopt;
+    if (std::optional<StrongsNumber> n = EntryNumber(head)) return std::pair{start, *n};
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 bool ParseLexicon(std::string_view text, std::vector<LexiconEntry>& entries, std::string& error) {
@@ -110,4 +132,20 @@ std::vector<std::string> LexiconLines(const LexiconEntry& entry) {
       lines.push_back(i == 0 ? wrapped[i] : " " + wrapped[i]);
   }
   return lines;
+}
+
+std::optional<LexiconEntry> LookUpLexiconEntry(TextPieces& file, StrongsNumber number) {
+  const std::optional<uint64_t> start = FirstRecordNotBelow(
+      file.Size(), number, [&file](uint64_t at) { return EntryFrom(file, at); });
+  if (!start) return std::nullopt;
+  // The entry's lines, up to the empty line that ends it.
+  std::string lines, piece;
+  for (uint64_t at = *start; at < file.Size();) {
+    const uint64_t next = NextLineStart(file, at + 1);
+    if (!file.Read(at, static_cast<size_t>(next - at), piece)) return std::nullopt;
+    lines += piece;
+    if (piece == "\n" || piece == "\r\n") break;
+    at = next;
+  }
+  return FindLexiconEntry(lines, number);
 }

@@ -28,8 +28,10 @@
 #include <vector>
 
 #include "text/strongs.h"
+#include "text/text_pieces.h"
 
 inline constexpr int kLexiconWidth = 79;
+inline constexpr const char* kLexiconFile = "sorvel.lex";
 
 struct LexiconEntry {
   StrongsNumber number;
@@ -53,3 +55,8 @@ std::optional<LexiconEntry> FindLexiconEntry(std::string_view text, StrongsNumbe
 
 // An entry's lines, without line ends, and without the empty line that ends it.
 std::vector<std::string> LexiconLines(const LexiconEntry& entry);
+
+// The entry of one number looked up in a lexicon file without reading it whole (its
+// entries are in the order of their numbers): as FindLexiconEntry finds it in the
+// whole text, or nothing.
+std::optional<LexiconEntry> LookUpLexiconEntry(TextPieces& file, StrongsNumber number);

@@ -52,6 +52,33 @@ uint32_t End(const TextPiece& p) {
   return p.start + p.length;
 }
 
+// The verse that a line's head names; nothing for a comment, an empty line or a line
+// without a verse at its head.
+std::optional<VersePlace> LineVerse(std::string_view line) {
+  const std::vector<std::string_view> f = LineFields(line.substr(0, line.find('\n')));
+  VersePlace place;
+  if (f.size() < 2 || !ReadVersePlace(f[0], f[1], place)) return std::nullopt;
+  return place;
+}
+
+// The longest head a line can have: a code, a chapter and a verse as ReadVersePlace takes
+// them, and the blanks before and between them (a hand-written file may have more).
+constexpr size_t kHeadRead = 256;
+
+// The first line that starts at or after `at` and names a verse: its start and verse.
+std::optional<std::pair<uint64_t, VersePlace>> VerseLineFrom(TextPieces& file, uint64_t at) {
+  std::string head;
+  for (uint64_t start = NextLineStart(file, at); start < file.Size();
+       start = NextLineStart(file, start + 1)) {
+    if (!file.Read(start, kHeadRead, head)) return std::nullopt;
+    if (std::optional<VersePlace> place = LineVerse(head)) return std::pair{start, *place};
+  }
+  return std::nullopt;
+}
+
+// A pass over a file reads it in pieces of this size.
+constexpr size_t kPassPiece = size_t{1} << 20;
+
 }  // namespace
 
 bool ParseWordTags(std::string_view text, std::vector<VerseTags>& verses, std::string& error) {
@@ -135,4 +162,67 @@ const VerseTags* FindVerseTags(const std::vector<VerseTags>& verses, const Verse
   auto it = std::lower_bound(verses.begin(), verses.end(), place,
                              [](const VerseTags& v, const VersePlace& p) { return v.place < p; });
   return it != verses.end() && it->place == place ? &*it : nullptr;
+}
+
+std::optional<VerseTags> LookUpVerseTags(TextPieces& file, const VersePlace& place) {
+  const std::optional<uint64_t> start = FirstRecordNotBelow(
+      file.Size(), place, [&file](uint64_t at) { return VerseLineFrom(file, at); });
+  if (!start) return std::nullopt;
+  // The verse's lines, and the comments among them, up to the first line of another verse.
+  std::string lines, piece;
+  uint64_t at = *start;
+  while (at < file.Size()) {
+    const uint64_t next = NextLineStart(file, at + 1);
+    if (!file.Read(at, static_cast<size_t>(next - at), piece)) return std::nullopt;
+    const std::optional<VersePlace> verse = LineVerse(piece);
+    if (verse && *verse != place) break;
+    lines += piece;
+    at = next;
+  }
+  std::vector<VerseTags> verses;
+  std::string error;
+  if (!ParseWordTags(lines, verses, error) || verses.size() != 1 || verses[0].place != place)
+    return std::nullopt;
+  return std::move(verses[0]);
+}
+
+std::vector<VersePlace> VersesWithNumber(TextPieces& file, StrongsNumber number) {
+  // The number's digits are looked for as bytes; a hit is the number when zeros, its
+  // letter (either case) and the "=" or "," that starts a number stand before it, and a
+  // number's end after it. Only a line of numbers has a letter after "=" or ",".
+  const std::string digits = std::to_string(number.value);
+  const char upper = number.language, lower = static_cast<char>(number.language + 32);
+  std::vector<VersePlace> verses;
+  std::string piece;
+  for (uint64_t at = 0; at < file.Size();) {
+    if (!file.Read(at, kPassPiece, piece) || piece.empty()) break;
+    // The piece ends with its last whole line; a line longer than a piece is passed over.
+    size_t end = piece.size();
+    if (at + end < file.Size()) {
+      const size_t lf = piece.rfind('\n');
+      end = lf == std::string::npos ? piece.size() : lf + 1;
+    }
+    const std::string_view text(piece.data(), end);
+    for (size_t from = 0;;) {
+      const size_t hit = text.find(digits, from);
+      if (hit == std::string_view::npos) break;
+      from = hit + 1;
+      const size_t after = hit + digits.size();
+      if (after < text.size() && text[after] != ',' && text[after] != ' ' && text[after] != '\r' &&
+          text[after] != '\n')
+        continue;
+      size_t b = hit;
+      while (b > 0 && text[b - 1] == '0') --b;
+      if (b < 2 || (text[b - 1] != upper && text[b - 1] != lower) ||
+          (text[b - 2] != '=' && text[b - 2] != ','))
+        continue;
+      const size_t lineStart = text.rfind('\n', hit);
+      const std::optional<VersePlace> place =
+          LineVerse(text.substr(lineStart == std::string_view::npos ? 0 : lineStart + 1));
+      if (place && (verses.empty() || verses.back() != *place)) verses.push_back(*place);
+      // The rest of the line may hold the number again; the verse is counted once.
+    }
+    at += end;
+  }
+  return verses;
 }

@@ -24,14 +24,17 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "text/reference.h"
 #include "text/strongs.h"
+#include "text/text_pieces.h"
 
 inline constexpr size_t kMaxTagLine = 250;
+inline constexpr const char* kWordTagsFile = "sorvel.tag";
 
 struct TextPiece {
   uint32_t start = 0;
@@ -64,3 +67,12 @@ std::vector<std::string> WordTagLines(const VerseTags& verse);
 
 // The tags of a verse, or nullptr when it has none (verses in Bible order, as parsed).
 const VerseTags* FindVerseTags(const std::vector<VerseTags>& verses, const VersePlace& place);
+
+// The tags of one verse looked up in a tag file without reading it whole (its verses
+// are in Bible order): nothing for a verse without tags, and for a file that cannot be
+// read there or whose lines of the verse are broken.
+std::optional<VerseTags> LookUpVerseTags(TextPieces& file, const VersePlace& place);
+
+// Every verse of a tag file that has a word carrying the number, in file order (Bible
+// order), each once. The file is read once, a piece at a time.
+std::vector<VersePlace> VersesWithNumber(TextPieces& file, StrongsNumber number);

@@ -36,6 +36,7 @@
 #include "data/builder/sword_module.h"
 #include "data/builder/term_list.h"
 #include "data/builder/translations.h"
+#include "text/number_index.h"
 
 namespace fs = std::filesystem;
 
@@ -77,18 +78,27 @@ std::vector<std::string> ReadSource(const fs::path& path, int maxWidth) {
   return lines;
 }
 
-// Writes the lines with CR LF ends, through a scratch name, so that a reader never sees
-// half a file.
-void WriteLines(const fs::path& path, const std::vector<std::string>& lines) {
+// Writes the bytes through a scratch name, so that a reader never sees half a file.
+void WriteBytes(const fs::path& path, const std::string& bytes) {
   fs::path scratch = path;
   scratch += ".new";
   {
     std::ofstream out(scratch, std::ios::binary | std::ios::trunc);
-    for (const std::string& line : lines) out << line << "\r\n";
+    out << bytes;
     out.flush();
     if (!out) throw BuildError{"cannot write " + scratch.string()};
   }
   fs::rename(scratch, path);
+}
+
+// The lines with CR LF ends.
+void WriteLines(const fs::path& path, const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) {
+    bytes += line;
+    bytes += "\r\n";
+  }
+  WriteBytes(path, bytes);
 }
 
 struct Guides {
@@ -232,6 +242,8 @@ int Build(const fs::path& sourceDir, const fs::path& outDir) {
     WriteLines(dir / kVerseMapName, translations[t].mapLines);
   }
   WriteLines(outDir / "sorvel.tag", overlay.lines);
+  WriteBytes(outDir / kNumberIndexFile,
+             NumberIndexBytes(overlay.verses, fs::file_size(outDir / "sorvel.tag")));
   WriteLines(outDir / "sorvel.lex", lexicon);
   std::vector<std::string> bookList, termList;
   for (int book = 1; book <= kBooks; ++book) bookList.push_back(BookListLine(book));

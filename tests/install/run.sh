@@ -50,7 +50,8 @@ fi
 [ -x "$BIN" ] || fail "bin/sorvel is not installed as a program"
 [ -x "$STAGE$PREFIX/libexec/sorvel/sorvel" ] || fail "libexec/sorvel/sorvel is not installed"
 [ -f "$STAGE$PREFIX/share/man/man1/sorvel.1" ] || fail "the manual page is not installed"
-for f in sorvel.bkl sorvel.idl sorvel.idx sorvel.wdx sorvel.doc sorv_s_h.txt sorvel.cfg sorvel.sgl 1.sgl; do
+for f in sorvel.bkl sorvel.idl sorvel.idx sorvel.wdx sorvel.tag sorvel.sdx sorvel.lex sorvel.doc sorv_s_h.txt \
+  sorvel.cfg sorvel.sgl 1.sgl; do
   [ -f "$TEMPLATE/$f" ] || fail "share/sorvel/$f is not installed"
 done
 books=$(find "$TEMPLATE/kjv" -name '*.txt' | wc -l)
@@ -162,7 +163,7 @@ if [ -d "$USERDIR" ]; then
   [ -L "$USERDIR/kjv/GEN.txt" ] || fail "kjv/GEN.txt is not a link"
   [ "$(readlink "$USERDIR/kjv/GEN.txt")" = "$TEMPLATE/kjv/GEN.txt" ] ||
     fail "kjv/GEN.txt links to $(readlink "$USERDIR/kjv/GEN.txt")"
-  for f in sorvel.bkl sorvel.idl sorvel.idx sorvel.wdx sorvel.doc sorv_s_h.txt; do
+  for f in sorvel.bkl sorvel.idl sorvel.idx sorvel.wdx sorvel.tag sorvel.sdx sorvel.lex sorvel.doc sorv_s_h.txt; do
     [ -L "$USERDIR/$f" ] || fail "$f is not a link to the template"
   done
   for f in sorvel.cfg sorvel.sgl 1.sgl 6.sgl; do

@@ -1,0 +1,47 @@
+// The word colours of the display settings. On a colour display the text is light cyan:
+// an added word is cyan (the same colour dimmed), Christ's words light red, and an added
+// word among them red. On a monochrome display, whose text is bright, an added word is
+// underlined (the monochrome adapter's underline is foreground 1 on black), Christ's
+// words are of normal brightness, and an added word among them both.
+#include "reader/word_colours.h"
+
+#include "console/console.h"
+#include "shell/globals.h"
+
+namespace {
+
+constexpr uint8_t kAdded = 1, kChrist = 2;
+
+uint8_t ColourOf(uint8_t kinds, bool monochrome) {
+  constexpr uint8_t kColour[4] = {11, 3, 12, 4};
+  constexpr uint8_t kMono[4] = {15, 9, 7, 1};
+  return monochrome ? kMono[kinds] : kColour[kinds];
+}
+
+void Mark(const LineInVerse& at, size_t length, const std::vector<TextPiece>& pieces, uint8_t kind,
+          std::vector<uint8_t>& kinds) {
+  for (const TextPiece& p : pieces)
+    if (std::optional<LineColumns> c = PieceOnLine(at, length, p))
+      for (size_t i = c->start; i < c->start + c->length; ++i) kinds[i] |= kind;
+}
+
+}  // namespace
+
+bool WordColoursOn() {
+  return AddedWordsDim || WordsOfChristRed;
+}
+
+void ColourLineWords(const LineNode* line, VerseTagsOfLines& tags, std::vector<uint8_t>& attrs) {
+  if (!WordColoursOn() || line == nullptr) return;
+  const std::optional<LineInVerse> at = VerseOfLine(line);
+  if (!at) return;
+  const VerseTags* verse = tags.Of(at->place);
+  if (verse == nullptr) return;
+  const size_t length = std::min(line->text.size(), attrs.size());
+  std::vector<uint8_t> kinds(length, 0);
+  if (AddedWordsDim) Mark(*at, length, verse->added, kAdded, kinds);
+  if (WordsOfChristRed) Mark(*at, length, verse->christ, kChrist, kinds);
+  const bool monochrome = IsMonochrome();
+  for (size_t i = 0; i < length; ++i)
+    if (kinds[i] != 0) attrs[i] = ColourOf(kinds[i], monochrome);
+}
