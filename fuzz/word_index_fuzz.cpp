@@ -46,7 +46,8 @@ std::string Damaged(const std::string& built, const std::string& input) {
   } else {
     index = built;
     if (input.size() >= 3) {
-      const size_t cut = static_cast<unsigned char>(input[1]) | static_cast<unsigned char>(input[2]) << 8;
+      const size_t cut = static_cast<unsigned char>(input[1]) | static_cast<unsigned char>(input[2])
+                                                                    << 8;
       if (cut & 0x8000) index.resize((cut & 0x7fff) % (index.size() + 1));
       at = 3;
     }

@@ -143,8 +143,7 @@ bool ReadAt(int fd, std::string& into, size_t size, uint64_t at) {
   into.resize(size);
   size_t have = 0;
   while (have < size) {
-    const ssize_t got =
-        pread(fd, into.data() + have, size - have, static_cast<off_t>(at + have));
+    const ssize_t got = pread(fd, into.data() + have, size - have, static_cast<off_t>(at + have));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return false;
     have += static_cast<size_t>(got);
@@ -239,13 +238,14 @@ bool Open(OpenIndex& index) {
     return false;
   index.postingsAt = at + tableSize + 8;
   Checksum sum;
-  for (std::string_view part : {std::string_view(index.head).substr(kStampsAt),
-                                std::string_view(index.verses), std::string_view(index.counts),
-                                std::string_view(index.table)})
+  for (std::string_view part :
+       {std::string_view(index.head).substr(kStampsAt), std::string_view(index.verses),
+        std::string_view(index.counts), std::string_view(index.table)})
     sum.Add(part);
   if (sum.Value() != GetU64(stored.data())) return false;
   for (int book = 0; book <= kBookCount; ++book)
-    index.books[book] = StampAt(index.head.data() + kStampsAt + kStampSize * static_cast<size_t>(book));
+    index.books[book] =
+        StampAt(index.head.data() + kStampsAt + kStampSize * static_cast<size_t>(book));
   return VersesHold(index) && WordsHold(index);
 }
 
@@ -299,14 +299,14 @@ void SealWordIndex(std::string& bytes) {
     if (entry + kWordEntryTail > tableAt + tableSize) break;
     const uint64_t first = GetU32(bytes.data() + entry), count = GetU32(bytes.data() + entry + 4);
     if (first * 4 + count * 4 <= bytes.size() - postingsAt) {
-      const uint32_t sum = ShortChecksumOf(std::string_view(bytes).substr(
-          postingsAt + first * 4, static_cast<size_t>(count) * 4));
+      const uint32_t sum = ShortChecksumOf(
+          std::string_view(bytes).substr(postingsAt + first * 4, static_cast<size_t>(count) * 4));
       memcpy(bytes.data() + entry + 8, &sum, 4);
     }
     p = entry + kWordEntryTail;
   }
-  const uint64_t sum = ChecksumOf(
-      std::string_view(bytes).substr(kStampsAt, tableAt + tableSize - kStampsAt));
+  const uint64_t sum =
+      ChecksumOf(std::string_view(bytes).substr(kStampsAt, tableAt + tableSize - kStampsAt));
   memcpy(bytes.data() + tableAt + tableSize, &sum, 8);
 }
 
@@ -338,8 +338,7 @@ bool WriteWordIndex(std::string& error) {
     const std::string name = BookFileName(DefaultTranslation(), book);
     const std::string path = HostPath(name);
     struct stat info;
-    if (!TryReadBookText(name, book, text) || stat(path.c_str(), &info) != 0 ||
-        info.st_size == 0) {
+    if (!TryReadBookText(name, book, text) || stat(path.c_str(), &info) != 0 || info.st_size == 0) {
       head.append(kStampSize, '\0');
       continue;
     }

@@ -330,7 +330,8 @@ struct Search {
         from = windowAt + lowered.size() - anchor.size() + 1;
         continue;
       }
-      const size_t at = windowAt + static_cast<size_t>(static_cast<const char*>(hit) - lowered.data());
+      const size_t at =
+          windowAt + static_cast<size_t>(static_cast<const char*>(hit) - lowered.data());
       const size_t v = book.VerseAt(at);
       if (v == BookText::kNoVerse) {
         // Lines before the first verse belong to none.

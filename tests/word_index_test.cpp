@@ -194,7 +194,9 @@ struct IndexLayout {
     memcpy(&v, bytes.data() + at, 4);
     return v;
   }
-  static void SetU32(std::string& bytes, size_t at, uint32_t v) { memcpy(bytes.data() + at, &v, 4); }
+  static void SetU32(std::string& bytes, size_t at, uint32_t v) {
+    memcpy(bytes.data() + at, &v, 4);
+  }
   // Where a word's first posting and its count stand in the word table.
   size_t EntryOf(const std::string& bytes, const std::string& word) const {
     for (size_t p = tableAt; p < tableAt + tableSize;) {
@@ -241,7 +243,8 @@ TEST_F(WordIndexTest, ADamagedIndexIsNotUsedAndTheAnswersStayTheBooks) {
        }},
       {"a posting past the last verse", true,
        [&](std::string& b) { IndexLayout::SetU32(b, waterPostings + 4, 0xfffffff0); }},
-      {"a verse in another book", true, [](std::string& b) { b[IndexLayout::kVerseCountAt + 4] ^= 3; }},
+      {"a verse in another book", true,
+       [](std::string& b) { b[IndexLayout::kVerseCountAt + 4] ^= 3; }},
       {"a verse past its book's end", true,
        [](std::string& b) { IndexLayout::SetU32(b, IndexLayout::kVerseCountAt + 8, 0x00ffffff); }},
       {"a book's recorded size", false, [](std::string& b) { b[8 + 24] ^= 1; }},

@@ -297,7 +297,8 @@ TEST_F(WordSearchFiles, AWordIsFoundWhereverItStandsInALongBook) {
   for (size_t edge : {size_t{1} << 16, size_t{2} << 16, size_t{3} << 16}) {
     while (book.size() + 300 < edge) {
       const bool water = verse % 40 == 7;
-      book += line() + (water ? "filler text with Water in it" : "filler text of the book") + "\r\n";
+      book +=
+          line() + (water ? "filler text with Water in it" : "filler text of the book") + "\r\n";
       if (water) expected.push_back("JER 1:" + std::to_string(verse));
     }
     // "WATER" from two bytes before the edge to three after it.
