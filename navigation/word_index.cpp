@@ -160,7 +160,8 @@ BookStamp StampAt(const char* at) {
 struct OpenIndex {
   int fd = -1;
   uint64_t fileSize = 0;
-  std::string head, verses, counts, table;
+  std::string front;  // the file up to the postings
+  std::string_view verses, table;
   uint32_t verseCount = 0, wordCount = 0;
   uint64_t postingsAt = 0;
   std::vector<std::string_view> words;  // into table, sorted
@@ -220,32 +221,30 @@ bool Open(OpenIndex& index) {
   // Every size read is held against what is left of the file before anything of that
   // size is read or made.
   const uint64_t size = index.fileSize;
-  if (size < kHeadSize + 8 + 8) return false;
-  if (!ReadAt(index.fd, index.head, kHeadSize, 0) || memcmp(index.head.data(), kMagic, 8) != 0)
+  std::string head;
+  if (size < kHeadSize + 8 + 8 || !ReadAt(index.fd, head, kHeadSize, 0) ||
+      memcmp(head.data(), kMagic, 8) != 0)
     return false;
-  index.verseCount = GetU32(index.head.data() + kHeadSize - 4);
-  uint64_t at = kHeadSize;
-  if (index.verseCount > (size - at - 16) / kVerseEntry) return false;
-  if (!ReadAt(index.fd, index.verses, size_t{index.verseCount} * kVerseEntry, at)) return false;
-  at += index.verses.size();
-  if (!ReadAt(index.fd, index.counts, 8, at)) return false;
-  index.wordCount = GetU32(index.counts.data());
-  const uint32_t tableSize = GetU32(index.counts.data() + 4);
-  at += 8;
-  if (tableSize > size - at - 8) return false;
-  std::string stored;
-  if (!ReadAt(index.fd, index.table, tableSize, at) || !ReadAt(index.fd, stored, 8, at + tableSize))
+  index.verseCount = GetU32(head.data() + kHeadSize - 4);
+  if (index.verseCount > (size - kHeadSize - 16) / kVerseEntry) return false;
+  const uint64_t countsAt = kHeadSize + uint64_t{index.verseCount} * kVerseEntry;
+  std::string counts;
+  if (!ReadAt(index.fd, counts, 8, countsAt)) return false;
+  index.wordCount = GetU32(counts.data());
+  const uint64_t tableAt = countsAt + 8, tableSize = GetU32(counts.data() + 4);
+  if (tableSize > size - tableAt - 8) return false;
+  // The head, the verse and the word tables and the head's checksum, in one read.
+  index.postingsAt = tableAt + tableSize + 8;
+  if (!ReadAt(index.fd, index.front, index.postingsAt, 0)) return false;
+  const std::string_view front(index.front);
+  index.verses = front.substr(kHeadSize, countsAt - kHeadSize);
+  index.table = front.substr(tableAt, tableSize);
+  if (ChecksumOf(front.substr(kStampsAt, tableAt + tableSize - kStampsAt)) !=
+      GetU64(index.front.data() + tableAt + tableSize))
     return false;
-  index.postingsAt = at + tableSize + 8;
-  Checksum sum;
-  for (std::string_view part :
-       {std::string_view(index.head).substr(kStampsAt), std::string_view(index.verses),
-        std::string_view(index.counts), std::string_view(index.table)})
-    sum.Add(part);
-  if (sum.Value() != GetU64(stored.data())) return false;
   for (int book = 0; book <= kBookCount; ++book)
     index.books[book] =
-        StampAt(index.head.data() + kStampsAt + kStampSize * static_cast<size_t>(book));
+        StampAt(index.front.data() + kStampsAt + kStampSize * static_cast<size_t>(book));
   return VersesHold(index) && WordsHold(index);
 }
 

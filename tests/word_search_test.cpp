@@ -295,7 +295,7 @@ TEST_F(WordSearchFiles, AWordIsFoundWhereverItStandsInALongBook) {
   int verse = 0;
   const auto line = [&verse] { return "\x1fJER 1:" + std::to_string(++verse) + " "; };
   for (size_t edge : {size_t{1} << 16, size_t{2} << 16, size_t{3} << 16}) {
-    while (book.size() + 300 < edge) {
+    while (book.size() + 80 < edge) {
       const bool water = verse % 40 == 7;
       book +=
           line() + (water ? "filler text with Water in it" : "filler text of the book") + "\r\n";
@@ -303,7 +303,9 @@ TEST_F(WordSearchFiles, AWordIsFoundWhereverItStandsInALongBook) {
     }
     // "WATER" from two bytes before the edge to three after it.
     const std::string start = line();
-    book += start + std::string(edge - 2 - book.size() - start.size() - 1, 'b') + " WATER.\r\n";
+    std::string pad(edge - 2 - book.size() - start.size() - 1, 'b');
+    for (size_t i = 1; i < pad.size(); i += 4) pad[i] = ' ';
+    book += start + pad + " WATER.\r\n";
     ASSERT_EQ(book.substr(edge - 2, 5), "WATER");
     expected.push_back("JER 1:" + std::to_string(verse));
   }
