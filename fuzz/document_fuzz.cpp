@@ -32,6 +32,6 @@ int fuzz::FuzzDocument(const uint8_t* data, size_t size) {
 
   PageTop = PageStart = ListHead->next;
   con.Keys("<PgDn><End><Up><PgUp><Down><Home><PgDn><PgDn><Esc>");
-  fuzz::Call(RunPager);
+  fuzz::Call([] { RunPager(); });
   return 0;
 }

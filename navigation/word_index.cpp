@@ -1,6 +1,6 @@
 // The word index file, built on the machine that uses it (numbers are in its byte order):
 //
-//   "SORVWDX2"                      8 bytes
+//   "SORVWDX3"                      8 bytes
 //   books                           67 x 24 bytes (book 0 unused; all 0 for no file):
 //                                   uint32 file size, uint32 text size, uint64
 //                                   modification time (ns), uint64 checksum of the text
@@ -24,6 +24,10 @@
 // rest. A damaged index (a disk error, a cut copy, a stray write) is then passed over
 // whole, and the search reads the books, with the same answer: a partly trusted index
 // would lose verses or hand them on out of order.
+//
+// The words are the text's words as the search splits them, and also each run of words
+// that hyphens join, run together ("lovingkindness" for "loving-kindness"), which the
+// search finds as one word spelt either way. (An index of an earlier form is not used.)
 //
 // The book files are data that only `make data` writes, and it writes the index after
 // them. A book whose size differs from the one recorded is read and searched verse by
@@ -50,7 +54,7 @@
 
 namespace {
 
-constexpr char kMagic[8] = {'S', 'O', 'R', 'V', 'W', 'D', 'X', '2'};
+constexpr char kMagic[8] = {'S', 'O', 'R', 'V', 'W', 'D', 'X', '3'};
 constexpr size_t kStampSize = 24;
 constexpr size_t kStampsAt = sizeof kMagic;
 constexpr size_t kHeadSize = kStampsAt + kStampSize * (kBookCount + 1) + 4;
@@ -330,8 +334,8 @@ bool WriteWordIndex(std::string& error) {
   std::unordered_map<std::string, std::vector<uint32_t>> postings;
   uint32_t verseCount = 0;
   BookText text;
-  std::string words, lowered;
-  std::vector<std::string_view> split;
+  std::string words, lowered, compound;
+  std::vector<VerseWord> split;
   head.append(kStampSize, '\0');
   for (int book = 1; book <= kBookCount; ++book) {
     const std::string name = BookFileName(DefaultTranslation(), book);
@@ -357,10 +361,19 @@ bool WriteWordIndex(std::string& error) {
         return false;
       }
       VerseWordsText(text, v, words);
-      SplitWords(words, lowered, split);
-      for (std::string_view w : split) {
-        std::vector<uint32_t>& list = postings[std::string(w)];
+      SplitVerseWords(words, lowered, split);
+      const auto post = [&](const std::string& w) {
+        std::vector<uint32_t>& list = postings[w];
         if (list.empty() || list.back() != verseCount) list.push_back(verseCount);
+      };
+      for (size_t w = 0; w < split.size(); ++w) {
+        post(std::string(split[w].word));
+        // Every run of two or more words joined by hyphens from this one on.
+        compound = split[w].word;
+        for (size_t k = w; k + 1 < split.size() && split[k].joined; ++k) {
+          compound += split[k + 1].word;
+          post(compound);
+        }
       }
       verseTable.push_back(static_cast<char>(book));
       verseTable.push_back(0);
@@ -418,27 +431,46 @@ bool WriteWordIndex(std::string& error) {
 
 namespace {
 
-// The verses that hold every word of the query's terms that are not excluded, as the
-// index's verse numbers; false when the index cannot tell (no such word, or a word too
-// long to be in it, which a verse may still hold).
+// `into` becomes the verses in both.
+void Intersect(std::vector<uint32_t>& into, const std::vector<uint32_t>& other) {
+  std::vector<uint32_t> both;
+  std::set_intersection(into.begin(), into.end(), other.begin(), other.end(),
+                        std::back_inserter(both));
+  into.swap(both);
+}
+
+// The verses that may answer the query, as the index's verse numbers: for each clause
+// whose phrases none is excluded or a Strong's number (the tags answer those), the verses that hold
+// every word of one of them; the other clauses say nothing here. False when the index cannot tell
+// (no clause that narrows, or a word too long to be in it, which a verse may still hold).
 bool CandidateNumbers(const OpenIndex& index, const SearchQuery& query,
                       std::vector<uint32_t>& result) {
-  std::vector<uint32_t> postings, both;
+  std::vector<uint32_t> postings, phrase, clauseVerses, merged;
   bool any = false;
-  for (const SearchTerm& term : query.terms) {
-    if (term.excluded) continue;
-    for (const SearchWord& word : term.words) {
-      if (word.text.size() > 255 || !Postings(index, word, postings)) return false;
-      if (!any) {
-        result.swap(postings);
-        any = true;
-      } else {
-        both.clear();
-        std::set_intersection(result.begin(), result.end(), postings.begin(), postings.end(),
-                              std::back_inserter(both));
-        result.swap(both);
+  for (const SearchClause& clause : query.clauses) {
+    if (std::any_of(clause.either.begin(), clause.either.end(),
+                    [](const SearchTerm& t) { return t.excluded || t.number; }))
+      continue;
+    clauseVerses.clear();
+    for (const SearchTerm& term : clause.either) {
+      for (size_t w = 0; w < term.words.size(); ++w) {
+        const SearchWord& word = term.words[w];
+        if (word.text.size() > 255 || !Postings(index, word, postings)) return false;
+        if (w == 0)
+          phrase.swap(postings);
+        else
+          Intersect(phrase, postings);
       }
+      merged.clear();
+      std::set_union(clauseVerses.begin(), clauseVerses.end(), phrase.begin(), phrase.end(),
+                     std::back_inserter(merged));
+      clauseVerses.swap(merged);
     }
+    if (!any)
+      result.swap(clauseVerses);
+    else
+      Intersect(result, clauseVerses);
+    any = true;
   }
   return any;
 }
@@ -455,7 +487,10 @@ void CopyBooks(const OpenIndex& index, BookStamp (&books)[kBookCount + 1]) {
 }  // namespace
 
 bool IsOneWordQuery(const SearchQuery& query) {
-  return query.terms.size() == 1 && !query.terms[0].excluded && query.terms[0].words.size() == 1;
+  if (query.clauses.size() != 1 || query.clauses[0].either.size() != 1) return false;
+  const SearchTerm& term = query.clauses[0].either[0];
+  return !term.excluded && term.words.size() == 1 && term.words[0].cased.empty() &&
+         !term.words[0].possessive;
 }
 
 bool IndexCandidates(const SearchQuery& query, IndexAnswer& answer) {
@@ -466,7 +501,7 @@ bool IndexCandidates(const SearchQuery& query, IndexAnswer& answer) {
   CopyBooks(index, answer.books);
   for (uint32_t v : result) {
     const int book = BookOfVerse(index, v);
-    if (book < query.first.book || book > query.last.book) continue;
+    if (book < query.FirstBook() || book > query.LastBook()) continue;
     const char* entry = index.verses.data() + size_t{v} * kVerseEntry;
     answer.verses.push_back({book, GetU32(entry + 4), GetU16(entry + 2)});
   }

@@ -50,9 +50,10 @@ BookMatch MatchBook(const BookStamp& stamp, const std::string& name);
 bool SameBytes(const BookStamp& stamp, const BookText& book);
 
 // What the index says for a query: the verses, in Bible order, that hold all the words
-// of the query's terms that are not excluded (a superset of the answers: phrases, order
-// and excluded words are not looked at), and each book file as it was when the index was
-// built, by which a search knows the books that changed since.
+// of one phrase of every clause that excludes nothing (a superset of the answers:
+// phrases, order, case, possessives and excluded words are not looked at), and each book
+// file as it was when the index was built, by which a search knows the books that
+// changed since.
 struct IndexAnswer {
   std::vector<IndexedVerse> verses;
   BookStamp books[kBookCount + 1] = {};
@@ -67,5 +68,6 @@ bool IndexVerseCounts(const SearchQuery& query, unsigned long (&counts)[kBookCou
                       BookStamp (&books)[kBookCount + 1]);
 
 // True for a query the index answers exactly by itself: one word or one prefix, nothing
-// excluded, no phrase (every verse that holds the word answers it).
+// excluded, no phrase, no other choice, any case, possessive or not (every verse that
+// holds the word answers it).
 bool IsOneWordQuery(const SearchQuery& query);

@@ -1,7 +1,5 @@
 // The word search. A verse is the whole of its text, however many lines of the book file
-// it takes. Its words are the runs of letters and digits, compared without regard to
-// case; everything else (punctuation, the ends of the wrapped lines, a possessive "'s")
-// only parts them, so "Lord's" is the word "lord" and "living water;" is a run of two.
+// it takes; whether it answers is the matcher's to say (navigation/search_match.h).
 //
 // Each book of the range is read once, whole. With the word index of the data directory
 // only the books that hold verses with every word asked for are read, and only those
@@ -32,159 +30,31 @@
 
 namespace {
 
-bool WordMatches(const SearchWord& wanted, std::string_view word) {
-  return wanted.prefix ? word.starts_with(wanted.text) : word == wanted.text;
-}
-
-bool TermOccurs(const SearchTerm& term, const std::vector<std::string_view>& words) {
-  const size_t n = term.words.size();
-  if (n == 0 || words.size() < n) return false;
-  for (size_t at = 0; at + n <= words.size(); ++at) {
-    size_t k = 0;
-    while (k < n && WordMatches(term.words[k], words[at + k])) ++k;
-    if (k == n) return true;
-  }
-  return false;
-}
-
-// Adds the words of one piece of a search text (a blank-separated word, or one word of
-// a phrase) to a term. A "*" at its end makes its last word a prefix; punctuation inside
-// it parts words as it does in the text, so "beth-el" asks for the run "beth el".
-void AddPiece(std::string_view piece, SearchTerm& term) {
-  bool prefix = false;
-  while (!piece.empty() && piece.back() == '*') {
-    prefix = true;
-    piece.remove_suffix(1);
-  }
-  std::string lowered;
-  std::vector<std::string_view> words;
-  SplitWords(piece, lowered, words);
-  for (std::string_view w : words) term.words.push_back({std::string(w), false});
-  if (prefix && !words.empty()) term.words.back().prefix = true;
-}
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-// The words and phrases of a search text without its range.
-void ParseTerms(std::string_view text, std::vector<SearchTerm>& terms) {
-  size_t i = 0;
-  while (i < text.size()) {
-    if (IsBlank(text[i])) {
-      ++i;
-      continue;
-    }
-    SearchTerm term;
-    if (text[i] == '-' && i + 1 < text.size() && !IsBlank(text[i + 1])) {
-      term.excluded = true;
-      ++i;
-    }
-    if (text[i] == '"') {
-      // A phrase runs to the closing quote, or to the end of the text without one.
-      const size_t close = text.find('"', i + 1);
-      const size_t end = close == std::string_view::npos ? text.size() : close;
-      std::string_view phrase = text.substr(i + 1, end - i - 1);
-      size_t p = 0;
-      while (p < phrase.size()) {
-        const size_t next = std::min(phrase.find_first_of(" \t", p), phrase.size());
-        AddPiece(phrase.substr(p, next - p), term);
-        p = next + 1;
-      }
-      i = close == std::string_view::npos ? text.size() : close + 1;
-    } else {
-      size_t end = i;
-      while (end < text.size() && !IsBlank(text[end]) && text[end] != '"') ++end;
-      const std::string_view piece = text.substr(i, end - i);
-      term.number = ParseStrongsNumber(piece);
-      if (!term.number) AddPiece(piece, term);
-      i = end;
-    }
-    if (!term.words.empty() || term.number) terms.push_back(std::move(term));
-  }
-}
-
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-// A reference of a range; the second one may leave out the book of the first ("john
-// 3:16-4:2", "rom 1-3").
-bool ReadRangeEnd(std::string_view text, int contextBook, BibleRef& ref) {
-  text = Trimmed(text);
-  if (text.empty()) return false;
-  if (ParseReference(text, ref)) return true;
-  if (contextBook == 0 || text[0] < '0' || text[0] > '9') return false;
-  return ParseReference(std::string(ReferenceBookCode(contextBook)) + " " + std::string(text), ref);
-}
-
-// Where a reference starts and ends: a missing chapter is the whole book, a missing
-// verse the whole chapter.
-VersePlace StartOf(const BibleRef& ref) {
-  return {ref.book, ref.chapter, ref.verse};
-}
-
-VersePlace EndOf(const BibleRef& ref) {
-  if (ref.chapter == 0) return {ref.book, 9999, 9999};
-  if (ref.verse == 0) return {ref.book, ref.chapter, 9999};
-  return {ref.book, ref.chapter, ref.lastVerse != 0 ? ref.lastVerse : ref.verse};
-}
-
-// "REF" or "REF-REF" as the part of the Bible to search.
-bool ParseRange(std::string_view text, SearchQuery& query) {
-  BibleRef from{};
-  if (ReadRangeEnd(text, 0, from)) {
-    query.first = StartOf(from);
-    query.last = EndOf(from);
-    return true;
-  }
-  for (size_t dash = text.find('-'); dash != std::string_view::npos;
-       dash = text.find('-', dash + 1)) {
-    BibleRef to{};
-    if (!ReadRangeEnd(text.substr(0, dash), 0, from)) continue;
-    if (!ReadRangeEnd(text.substr(dash + 1), from.book, to)) continue;
-    if (EndOf(to) < StartOf(from)) continue;
-    query.first = StartOf(from);
-    query.last = EndOf(to);
-    return true;
-  }
-  return false;
-}
-
-// The length of the text without a range at its end: the last word "in" outside quotes
-// followed by a reference or a range of them. Without one the whole text is searched,
-// "in" and all.
-size_t CutRange(std::string_view text, SearchQuery& query) {
-  size_t lastIn = std::string_view::npos;
-  bool quoted = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '"') quoted = !quoted;
-    if (quoted || (i > 0 && !IsBlank(text[i - 1]))) continue;
-    if (i + 2 < text.size() && (text[i] == 'i' || text[i] == 'I') &&
-        (text[i + 1] == 'n' || text[i + 1] == 'N') && IsBlank(text[i + 2]))
-      lastIn = i;
-  }
-  if (lastIn == std::string_view::npos || !ParseRange(text.substr(lastIn + 3), query))
-    return text.size();
-  return lastIn;
-}
-
-bool InRange(const SearchQuery& query, const VersePlace& place) {
-  return !(place < query.first) && !(query.last < place);
-}
-
 // The longest word that every answering verse holds, as bytes to look for; empty when
-// the query has only excluded terms.
+// no clause asks for one phrase alone. A verse may also hold it as a compound written
+// with hyphens, which the scan tries besides (the text has few).
 std::string AnchorWord(const SearchQuery& query) {
   std::string anchor;
-  for (const SearchTerm& term : query.terms) {
-    if (term.excluded) continue;
-    for (const SearchWord& w : term.words)
+  for (const SearchClause& clause : query.clauses) {
+    if (clause.either.size() != 1 || clause.either[0].excluded) continue;
+    for (const SearchWord& w : clause.either[0].words)
       if (w.text.size() > anchor.size()) anchor = w.text;
   }
   return anchor;
+}
+
+bool IsWordByte(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+// The next hyphen at or after `from` of the lowered text that joins two words, or npos.
+size_t NextCompound(std::string_view lowered, size_t from) {
+  for (size_t at = lowered.find('-', from); at != std::string_view::npos;
+       at = lowered.find('-', at + 1))
+    if (at > 0 && at + 1 < lowered.size() && IsWordByte(lowered[at - 1]) &&
+        IsWordByte(lowered[at + 1]))
+      return at;
+  return std::string_view::npos;
 }
 
 // The ways of a search: the index where it serves (reading the books it cannot serve),
@@ -207,25 +77,33 @@ void WithinMemoryBound(size_t bytes, const std::string& name) {
                     " MB for a book and the verses found");
 }
 
-// The lower-case copy of a book that a scan looks for its anchor in, a piece at a time.
-constexpr size_t kScanWindow = 64 * 1024;
-
-// The verses of each Strong's number of the query (none for a term of words), and of all
-// those that must occur together: the only verses that can answer.
+// The verses of each Strong's number of the query, and those that every clause made of
+// numbers alone lets through (one of its numbers occurs there): the only verses that can
+// answer.
 struct NumberVerses {
-  explicit NumberVerses(const SearchQuery& query) : ofTerm(query.terms.size()) {
-    for (size_t t = 0; t < query.terms.size(); ++t) {
-      const SearchTerm& term = query.terms[t];
-      if (!term.number) continue;
-      ofTerm[t] = VersesOfNumber(*term.number);
-      if (term.excluded) continue;
+  explicit NumberVerses(const SearchQuery& query) {
+    for (const SearchClause& clause : query.clauses) {
+      bool numbersOnly = true;
+      std::vector<VersePlace> clauseVerses, merged;
+      for (const SearchTerm& term : clause.either) {
+        if (!term.number || term.excluded) {
+          numbersOnly = false;
+          if (!term.number) continue;
+        }
+        const std::vector<VersePlace>& verses = Of(*term.number);
+        merged.clear();
+        std::set_union(clauseVerses.begin(), clauseVerses.end(), verses.begin(), verses.end(),
+                       std::back_inserter(merged));
+        clauseVerses.swap(merged);
+      }
+      if (!numbersOnly) continue;
       if (!restricted) {
-        allowed = ofTerm[t];
+        allowed.swap(clauseVerses);
         restricted = true;
       } else {
         std::vector<VersePlace> both;
-        std::set_intersection(allowed.begin(), allowed.end(), ofTerm[t].begin(), ofTerm[t].end(),
-                              std::back_inserter(both));
+        std::set_intersection(allowed.begin(), allowed.end(), clauseVerses.begin(),
+                              clauseVerses.end(), std::back_inserter(both));
         allowed.swap(both);
       }
     }
@@ -238,12 +116,21 @@ struct NumberVerses {
     auto it = std::lower_bound(allowed.begin(), allowed.end(), VersePlace{book, 0, 0});
     return it != allowed.end() && it->book == book;
   }
-  bool Holds(size_t term, const VersePlace& place) const {
-    return std::binary_search(ofTerm[term].begin(), ofTerm[term].end(), place);
+  bool Holds(const StrongsNumber& number, const VersePlace& place) const {
+    for (const auto& [n, verses] : of)
+      if (n == number) return std::binary_search(verses.begin(), verses.end(), place);
+    return false;
   }
-  std::vector<std::vector<VersePlace>> ofTerm;
+  // The verses of a number, looked up once however often the query names it.
+  const std::vector<VersePlace>& Of(const StrongsNumber& number) {
+    for (const auto& [n, verses] : of)
+      if (n == number) return verses;
+    of.emplace_back(number, VersesOfNumber(number));
+    return of.back().second;
+  }
+  std::vector<std::pair<StrongsNumber, std::vector<VersePlace>>> of;
   std::vector<VersePlace> allowed;
-  bool restricted = false;  // a number must occur
+  bool restricted = false;  // a clause of numbers alone must be answered
 };
 
 // One search under way, with the buffers kept from verse to verse and book to book.
@@ -255,8 +142,8 @@ struct Search {
   std::string anchor;
   NumberVerses numbers;
   BookText book;
-  std::string lowered, words, splitBuffer;
-  std::vector<std::string_view> split;
+  std::string lowered, words;
+  VerseWords split;
   // The book files of the range that are there but could not be read.
   std::vector<std::string> unread;
 
@@ -286,22 +173,19 @@ struct Search {
   // index has already said that it holds the query's one word).
   void Try(size_t v, bool tried = false) {
     const VersePlace& place = book.verses[v].place;
-    if (!InRange(query, place) || !numbers.Allows(place)) return;
+    if (!query.InRange(place) || !numbers.Allows(place)) return;
     if (!tried) {
       VerseWordsText(book, v, words);
-      SplitWords(words, splitBuffer, split);
-      for (size_t t = 0; t < query.terms.size(); ++t) {
-        const SearchTerm& term = query.terms[t];
-        const bool occurs = term.number ? numbers.Holds(t, place) : TermOccurs(term, split);
-        if (occurs == term.excluded) return;
-      }
+      split.Split(words);
+      if (!WordsAnswer(query, split,
+                       [&](const StrongsNumber& n) { return numbers.Holds(n, place); }))
+        return;
     }
     found(VerseHit{place, &book, v});
   }
 
   // Every verse of the book read, or with an anchor only those where it stands in a
-  // lower-case copy of the text, or only those of the numbers that must occur. The copy
-  // is made a window at a time, so that the search holds the book once and not twice.
+  // lower-case copy of the text, or only those of the numbers that must occur.
   void Scan() {
     if (numbers.restricted) {
       for (size_t v = 0; v < book.verses.size(); ++v)
@@ -312,26 +196,20 @@ struct Search {
       for (size_t v = 0; v < book.verses.size(); ++v) Try(v);
       return;
     }
-    const std::string_view text(book.text);
-    const size_t window = std::max(kScanWindow, 2 * anchor.size());
-    size_t windowAt = 0;  // where the lower-case window starts in the text
-    lowered.clear();
-    for (size_t from = 0; from + anchor.size() <= text.size();) {
-      if (from < windowAt || from + anchor.size() > windowAt + lowered.size()) {
-        windowAt = from;
-        LowerInto(text.substr(from, window), lowered);
-      }
-      const size_t skip = from - windowAt;
+    LowerInto(book.text, lowered);
+    const auto findAnchor = [this](size_t from) {
       const void* hit =
-          memmem(lowered.data() + skip, lowered.size() - skip, anchor.data(), anchor.size());
-      if (hit == nullptr) {
-        if (windowAt + lowered.size() >= text.size()) return;
-        // The next window begins where a word across this one's end would begin.
-        from = windowAt + lowered.size() - anchor.size() + 1;
-        continue;
-      }
-      const size_t at =
-          windowAt + static_cast<size_t>(static_cast<const char*>(hit) - lowered.data());
+          memmem(lowered.data() + from, lowered.size() - from, anchor.data(), anchor.size());
+      return hit == nullptr ? std::string::npos
+                            : static_cast<size_t>(static_cast<const char*>(hit) - lowered.data());
+    };
+    size_t anchorAt = findAnchor(0);
+    size_t compoundAt = NextCompound(lowered, 0);
+    for (size_t from = 0; from < lowered.size();) {
+      if (anchorAt < from) anchorAt = findAnchor(from);
+      if (compoundAt < from) compoundAt = NextCompound(lowered, from);
+      const size_t at = std::min(anchorAt, compoundAt);
+      if (at == std::string::npos) return;
       const size_t v = book.VerseAt(at);
       if (v == BookText::kNoVerse) {
         // Lines before the first verse belong to none.
@@ -340,7 +218,7 @@ struct Search {
         continue;
       }
       Try(v);
-      from = v + 1 < book.verses.size() ? book.VerseOffset(v + 1) : text.size();
+      from = v + 1 < book.verses.size() ? book.VerseOffset(v + 1) : book.text.size();
     }
   }
 
@@ -375,7 +253,7 @@ bool RunSearch(const SearchQuery& query, Way way, const std::function<void(const
   Search search(query, found);
   const std::vector<IndexedVerse>& candidates = answer.verses;
   size_t next = 0;
-  for (int book = std::max(query.first.book, 1); book <= std::min(query.last.book, kBookCount);
+  for (int book = std::max(query.FirstBook(), 1); book <= std::min(query.LastBook(), kBookCount);
        ++book) {
     if (!search.numbers.AllowsBook(book)) continue;
     const std::string name = BookFileName(DefaultTranslation(), book);
@@ -425,30 +303,17 @@ std::vector<FoundVerse> Collect(const SearchQuery& query, Way way, bool& served)
   return found;
 }
 
-// A range of whole books, as "in rom-jude" and no range at all are.
-bool WholeBooks(const SearchQuery& query) {
-  return query.first.chapter == 0 && query.first.verse == 0 && query.last.chapter >= 9999 &&
-         query.last.verse >= 9999;
-}
-
 }  // namespace
 
-bool ParseSearch(std::string_view text, SearchQuery& query) {
-  query = SearchQuery{};
-  ParseTerms(text.substr(0, CutRange(text, query)), query.terms);
-  return !query.terms.empty();
-}
-
-bool VerseMatches(const SearchQuery& query, std::string_view verseText,
-                  const std::vector<StrongsNumber>& verseNumbers) {
-  std::string lowered;
-  std::vector<std::string_view> words;
-  SplitWords(verseText, lowered, words);
-  for (const SearchTerm& term : query.terms) {
-    const bool occurs = term.number ? std::find(verseNumbers.begin(), verseNumbers.end(),
-                                                *term.number) != verseNumbers.end()
-                                    : TermOccurs(term, words);
-    if (occurs == term.excluded) return false;
+bool RangeNamesVerses(const SearchQuery& query) {
+  BookText book;
+  for (const ReferenceSpan& span : query.ranges) {
+    bool named = false;
+    for (int b = std::max(span.first.book, 1); !named && b <= std::min(span.last.book, kBookCount);
+         ++b)
+      named = TryReadBookText(BookFileName(DefaultTranslation(), b), b, book) &&
+              !VersesOf(book, span).empty();
+    if (!named) return false;
   }
   return true;
 }
@@ -469,21 +334,24 @@ size_t CountFoundVerses(const SearchQuery& query, std::vector<std::string>* unre
   unsigned long counts[kBookCount + 1];
   BookStamp books[kBookCount + 1];
   size_t n = 0;
-  if (query.terms.size() == 1 && query.terms[0].number && !query.terms[0].excluded) {
-    // One number: the word tags know its verses, and no book need be read.
+  if (query.clauses.size() == 1 &&
+      std::all_of(query.clauses[0].either.begin(), query.clauses[0].either.end(),
+                  [](const SearchTerm& t) { return t.number && !t.excluded; })) {
+    // Numbers alone, one of them wanted: the word tags know their verses, and no book
+    // need be read.
     const NumberVerses numbers(query);
-    for (const VersePlace& place : numbers.allowed) n += InRange(query, place) ? 1 : 0;
+    for (const VersePlace& place : numbers.allowed) n += query.InRange(place) ? 1 : 0;
     return n;
   }
   const std::function<void(const VerseHit&)> count = [&n](const VerseHit&) { ++n; };
-  if (!WholeBooks(query) || !IndexVerseCounts(query, counts, books)) {
+  if (!query.WholeBooks() || !IndexVerseCounts(query, counts, books)) {
     RunSearch(query, Way::kAny, count, unread);
     return n;
   }
   // One word over whole books: every verse that holds it answers, and the index knows
   // how many do in each book. A book that changed since the index was built is read.
   Search search(query, count);
-  for (int book = std::max(query.first.book, 1); book <= std::min(query.last.book, kBookCount);
+  for (int book = std::max(query.FirstBook(), 1); book <= std::min(query.LastBook(), kBookCount);
        ++book) {
     const std::string name = BookFileName(DefaultTranslation(), book);
     const BookMatch match = MatchBook(books[book], name);

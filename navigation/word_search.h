@@ -1,5 +1,6 @@
-// The word search over the book files: what a search text asks for, whether a verse's
-// words answer it, and every verse of the Bible (or of a range of it) that does.
+// The word search over the book files: every verse of the Bible (or of a range of it)
+// that answers a search (navigation/search_query.h reads the search, and
+// navigation/search_match.h says whether a verse answers it).
 #pragma once
 
 #include <cstddef>
@@ -8,20 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "navigation/search_match.h"
 #include "navigation/search_query.h"
 #include "text/book_text.h"
 
-// Reads a search text: words, "quoted phrases", word* prefixes, Strong's numbers (G25,
-// h07225: the letter in either case, then the number, padded or not), -excluded words,
-// phrases or numbers, and an optional "in REF" or "in REF-REF" at the end. False when
-// the text asks for nothing that a verse could answer (no word at all).
-bool ParseSearch(std::string_view text, SearchQuery& query);
-
-// True when the verse text (plain words and punctuation, no reference), whose words
-// carry the Strong's numbers given, answers every term of the query. The range is not
-// looked at here.
-bool VerseMatches(const SearchQuery& query, std::string_view verseText,
-                  const std::vector<StrongsNumber>& verseNumbers = {});
+// True when every range of the query names a verse of the books (a query without one
+// does): "faith in gen 51" reads as a range, but Genesis has no chapter 51.
+bool RangeNamesVerses(const SearchQuery& query);
 
 // A verse found, as the search hands it on: its place, and its book as read (valid only
 // while the call that hands it on lasts).

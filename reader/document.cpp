@@ -124,15 +124,22 @@ void ReadDocumentFile(std::string_view path) {
   Close(file);
 }
 
+// The title screen, and under it the loading message of the document DocTitle names.
+void ShowLoadingMessage() {
+  ClearWindow();
+  ShowTitleScreen();
+  NewLine();  // the cursor now stands at column 1 of row 23
+  SetForeground(NormalColor + 128);
+  WriteText(CenterText("--[ Loading " + DocTitle + " from disk ]--", kMessageWidth));
+  SetForeground(NormalColor);
+}
+
 }  // namespace
 
 void LoadDocument() {
   // A caller that forgot to free the old list would leak it; free it here instead.
   if (ListHead != nullptr && ListHead->next != nullptr) FreeDocument();
-
-  ClearWindow();
-  ShowTitleScreen();
-  NewLine();  // the cursor now stands at column 1 of row 23
+  LoadedDocument.otherId.clear();
 
   bool present = ChooseFile();
   if (!FileExists(kMarkerFile)) {
@@ -141,9 +148,7 @@ void LoadDocument() {
     present = false;
   }
 
-  SetForeground(NormalColor + 128);
-  WriteText(CenterText("--[ Loading " + DocTitle + " from disk ]--", kMessageWidth));
-  SetForeground(NormalColor);
+  ShowLoadingMessage();
 
   if (!present || !FileExists(DocPath)) FallBackToUsersGuide();
 
@@ -182,13 +187,24 @@ void OpenCompiledGuide(int guide) {
   CurrentBook = 0;
 }
 
-void OpenOtherDocument(std::string_view path, std::string_view title) {
+void OpenOtherDocument(std::string_view path, std::string_view title, std::string_view otherId) {
   FreeDocument();
   ReadDocumentFile(path);
   DocPath = std::string(path);
   DocTitle = std::string(title);
   CurrentBook = 0;
   LoadedDocument.translation = std::string(DefaultTranslation().id);
+  LoadedDocument.otherId = std::string(otherId);
+}
+
+void OpenUsersGuide() {
+  FreeDocument();
+  DocPath = std::string(kUsersGuide);
+  DocTitle = std::string(kUsersGuideTitle);
+  LoadedDocument.otherId.clear();
+  LoadedDocument.translation = std::string(DefaultTranslation().id);
+  ShowLoadingMessage();
+  ReadDocumentFile(DocPath);
 }
 
 void StartDocumentStore() {

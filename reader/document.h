@@ -26,7 +26,13 @@ void OpenCompiledGuide(int guide);
 // A document read from a file of the document form that is no book nor guide (the
 // search results), under a title of its own; no book is current, and the id and the
 // guide file stay, so the configuration goes on naming the document read before it.
-void OpenOtherDocument(std::string_view path, std::string_view title);
+// `otherId` is the id the history opens it again by (reader/history.h), its kind first:
+// "FIND water".
+void OpenOtherDocument(std::string_view path, std::string_view title,
+                       std::string_view otherId = {});
+// The users' guide, loaded as any document is (behind the loading message), in place of
+// the document shown; the configuration goes on naming the document read before it.
+void OpenUsersGuide();
 // Start-up's store: any document freed, and a new empty head for the first load.
 void StartDocumentStore();
 

@@ -63,11 +63,15 @@ struct GuideLines {
 
 // The results document, held in memory under its own name: it lives with this run
 // only, and another Sorvel in the same directory never sees it (nor this one its). The
-// heading, the verses' lines as found (they become the document's text in place), the
+// heading (with, under it, what of the search was taken as words though it looked like a
+// place), the verses' lines as found (they become the document's text in place), the
 // heading again.
-void HoldResults(std::string_view text, size_t count, std::string verses) {
+void HoldResults(std::string_view text, const SearchQuery& query, size_t count,
+                 std::string verses) {
   const std::string heading = Heading(text, count);
   std::string top = heading;
+  if (!query.notABook.empty())
+    top += "\r\n     \"" + query.notABook + "\" is not a book: searched as words";
   top.append("\r\n     TOP OF FILE\r\n \xFF\r\n");
   verses.insert(0, top);
   verses.append(" \xFF\r\n     END OF FILE\r\n");
@@ -107,6 +111,12 @@ bool ShowSearchResults(std::string_view text) {
   size_t count = 0;
   GuideLines guide;
   if (ParseSearch(text, query)) {
+    // A range that reads as references but names no verse ("faith in gen 51") is a
+    // mistake to tell, not a search that finds nothing.
+    if (!RangeNamesVerses(query)) {
+      TellOnBottomRow("*** NO SUCH REFERENCE ***");
+      return false;
+    }
     ForEachFoundVerse(query, [&](const VerseHit& hit) {
       verses.append(hit.book->VerseLines(hit.verse));
       ++count;
@@ -118,14 +128,14 @@ bool ShowSearchResults(std::string_view text) {
     TellOnBottomRow("*** NOT FOUND ***");
     return false;
   }
-  HoldResults(text, count, std::move(verses));
+  HoldResults(text, query, count, std::move(verses));
   LastFoundSearch = std::string(text);
   LastFoundRefs = std::move(guide.lines);
   // Results shown over results still stand for the document read before the first.
   if (DocPath != kResultsFile) LineBeforeSearch = UsersGuideStandsIn() ? 1 : TopLineNumber();
   std::string title = "Find: ";
   title += text;
-  OpenOtherDocument(kResultsFile, title);
+  OpenOtherDocument(kResultsFile, title, std::string(kResultsKind) + " " + std::string(text));
   PageTop = PageStart = ListHead->next;
   return true;
 }

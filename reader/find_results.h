@@ -8,6 +8,8 @@
 // written to the disk: no book, guide, compiled guide or configuration has that name,
 // and a file of that name left by an older run is never read.
 inline constexpr std::string_view kResultsFile = "~found~.txt";
+// The kind of the results' id in the history: "FIND" and the search ("FIND water").
+inline constexpr std::string_view kResultsKind = "FIND";
 
 // The F key: asks for the search on row 25 and, when something is found, leaves the
 // results loaded with PageStart on their first line; otherwise PageStart is the page

@@ -12,6 +12,7 @@
 #include "reader/export.h"
 #include "reader/find_results.h"
 #include "reader/goto.h"
+#include "reader/history.h"
 #include "reader/page_view.h"
 #include "shell/globals.h"
 
@@ -23,9 +24,9 @@ struct Pager {
 };
 
 // The conditions and actions of the table, defined below it.
-KeyRow<Pager>::Condition NotAtFirstLine, NotAtLastLine;
+KeyRow<Pager>::Condition NotAtFirstLine, NotAtLastLine, HasPlaceBack, HasPlaceForward;
 KeyRow<Pager>::Action HomeKey, PageUpKey, PageDownKey, EndKey, UpKey, DownKey, ExitKey, EscKey,
-    IndexKey, StudyKey, WriteKey, GoToKey, FindKey;
+    IndexKey, StudyKey, WriteKey, GoToKey, FindKey, BackKey, ForwardKey;
 
 // The pager's keys (letters upper-cased). A key that cannot move the page, and any key
 // not listed, is refused with ErrorBeep.
@@ -46,6 +47,10 @@ constexpr KeyRow<Pager> kPagerKeys[] = {
     // The word search, on two keys that had no meaning here.
     {Plain('F'),            Always<Pager>,   FindKey},
     {Plain('/'),            Always<Pager>,   FindKey},
+    // Back and forward over the places that jumps left, as in a web browser.
+    {Plain('B'),                HasPlaceBack,    BackKey},
+    {Extended(scan::kAltLeft),  HasPlaceBack,    BackKey},
+    {Extended(scan::kAltRight), HasPlaceForward, ForwardKey},
 };
 // clang-format on
 
@@ -134,14 +139,20 @@ void Redraw() {
   DrawPage();
 }
 
+// The screens that may take the reader far away (the index, a study guide, a reference,
+// a search) leave the place they were opened on in the history once they have.
 void IndexKey(Pager&) {
+  const ReadingPlace from = ShownPlace();
   IndexTermPicker();
   Redraw();
+  RecordJump(from);
 }
 
 void StudyKey(Pager&) {
+  const ReadingPlace from = ShownPlace();
   StudyGuideMenu();
   Redraw();
+  RecordJump(from);
 }
 
 void WriteKey(Pager&) {
@@ -152,13 +163,37 @@ void WriteKey(Pager&) {
 
 // G goes to a reference; it leaves in PageStart the verse found, or the same page.
 void GoToKey(Pager&) {
+  const ReadingPlace from = ShownPlace();
   GoToReference();
   Redraw();
+  RecordJump(from);
 }
 
 // F and / find words; the results, or the same page when nothing is found.
 void FindKey(Pager&) {
+  const ReadingPlace from = ShownPlace();
   FindWords();
+  Redraw();
+  RecordJump(from);
+}
+
+bool HasPlaceBack(const Pager&) {
+  return CanGoBack();
+}
+
+bool HasPlaceForward(const Pager&) {
+  return CanGoForward();
+}
+
+// A place whose document cannot be made again (a search that finds nothing now) has
+// said so on the bottom row; the page shown stays.
+void BackKey(Pager&) {
+  GoBack();
+  Redraw();
+}
+
+void ForwardKey(Pager&) {
+  GoForward();
   Redraw();
 }
 
@@ -175,10 +210,11 @@ LineNode* StartingLine() {
 
 }  // namespace
 
-void RunPager() {
+void RunPager(const ReadingPlace& left) {
   PageStart = StartingLine();
   DrawPagerFrame();
   DrawPage();
+  RecordJump(left);
   Pager pager;
   while (!pager.leaving) ActOnKey(kPagerKeys, pager, GetCommandKey(), Refusal::kErrorBeep);
 }

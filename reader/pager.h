@@ -3,4 +3,9 @@
 // from it.
 #pragma once
 
-void RunPager();
+#include "shell/globals.h"
+
+// `left` is the place the reader left the pager from for the book picker: the history
+// keeps it when the page shown on coming back is another one. None (no document) on the
+// first entry.
+void RunPager(const ReadingPlace& left = {});

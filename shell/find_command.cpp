@@ -30,7 +30,8 @@ constexpr int kTrouble = 2;  // no word, too many, no book list, a book that can
 
 size_t WordCount(const SearchQuery& query) {
   size_t words = 0;
-  for (const SearchTerm& term : query.terms) words += term.words.size();
+  for (const SearchClause& clause : query.clauses)
+    for (const SearchTerm& term : clause.either) words += term.words.size();
   return words;
 }
 
@@ -50,6 +51,21 @@ std::string WhyUnreadable(const std::string& hostPath) {
 // word does not hold all it found.
 constexpr size_t kWriteAfter = 64 * 1024;
 
+// An argument as a part of the search text. One that holds a blank is a phrase, as a
+// shell user means it ("living water" in quotes on the command line), unless it already
+// says what it is with the search's own quotes or "|"; a range at its end stays a range
+// ("living water in john").
+std::string AsSearchWords(const std::string& arg) {
+  if (arg.find_first_of(" \t") == std::string::npos ||
+      arg.find_first_of("\"|") != std::string::npos)
+    return arg;
+  const size_t range = SearchRangeStart(arg);
+  std::string words = arg.substr(0, range);
+  while (!words.empty() && (words.back() == ' ' || words.back() == '\t')) words.pop_back();
+  if (words.find_first_of(" \t") == std::string::npos) return arg;
+  return "\"" + words + "\"" + (range == std::string::npos ? "" : " " + arg.substr(range));
+}
+
 }  // namespace
 
 int RunFindCommand(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
@@ -65,7 +81,7 @@ int RunFindCommand(int argc, const char* const* argv, std::FILE* out, std::FILE*
   std::string text;
   for (const std::string& word : TypedArguments(words)) {
     if (!text.empty()) text += ' ';
-    text += word;
+    text += AsSearchWords(word);
   }
   SearchQuery query;
   if (!ParseSearch(text, query)) {
@@ -87,6 +103,19 @@ int RunFindCommand(int argc, const char* const* argv, std::FILE* out, std::FILE*
     LoadBookList();
   } catch (const ProgramEnd&) {
     std::fputs("sorvel: cannot read the book list (sorvel.bkl)\n", err);
+    return kTrouble;
+  }
+  if (!query.notABook.empty())
+    std::fprintf(err, "sorvel: \"%s\" is not a book: searched as words\n",
+                 Cp437ToUtf8(query.notABook).c_str());
+  try {
+    if (!RangeNamesVerses(query)) {
+      std::fprintf(err, "sorvel: %s: no such verse here\n",
+                   Cp437ToUtf8(text.substr(SearchRangeStart(text) + 3)).c_str());
+      return kTrouble;
+    }
+  } catch (const ProgramEnd&) {
+    std::fprintf(err, "%s\n", StopReason().c_str());
     return kTrouble;
   }
   size_t found = 0;

@@ -37,6 +37,8 @@ std::string LastSearch;
 std::string LastFoundSearch;
 std::vector<std::string> LastFoundRefs;
 int LineBeforeSearch = 0;
+std::vector<ReadingPlace> PlacesBack;
+std::vector<ReadingPlace> PlacesForward;
 
 bool AddedWordsDim = false;
 bool WordsOfChristRed = false;
@@ -73,6 +75,8 @@ void ResetGlobals() {
   LastFoundSearch.clear();
   LastFoundRefs.clear();
   LineBeforeSearch = 0;
+  PlacesBack.clear();
+  PlacesForward.clear();
   AddedWordsDim = false;
   WordsOfChristRed = false;
   LexiconEntryShown.clear();

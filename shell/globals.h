@@ -46,6 +46,9 @@ struct DocumentRecord {
   int book = 0;              // CurrentBook: 1..66, 0 while no book is loaded
   std::string guideFile;     // LastGuideFile: the compiled guide last loaded in this run
   std::string translation;   // the translation its verses are in ("KJV")
+  // For a document that is no book nor guide (the search results, "FIND water"): the id
+  // the history opens it again by. Empty for the others, whose id above serves.
+  std::string otherId;
   bool operator==(const DocumentRecord&) const = default;
 };
 extern DocumentRecord LoadedDocument;
@@ -98,6 +101,18 @@ extern std::vector<std::string> LastFoundRefs;
 // The top line of the document read before the results were shown, which the exit
 // records while the results stand in its place (the next start reopens that document).
 extern int LineBeforeSearch;
+
+// A place the reader was at: the document, by the id the history opens it again by
+// (reader/history.h), and the line on the top row (1 for the first).
+struct ReadingPlace {
+  std::string document;
+  int line = 1;
+  bool operator==(const ReadingPlace&) const = default;
+};
+// The history of the run: the places left by jumps (the latest last), and the places
+// gone back from (the nearest last).
+extern std::vector<ReadingPlace> PlacesBack;
+extern std::vector<ReadingPlace> PlacesForward;
 
 // Word study: the display settings of the configuration, which the pager's keys switch
 // (the translators' added words dim, the words of Christ red), and the number of the

@@ -17,6 +17,7 @@
 #include "navigation/term_picker.h"
 #include "reader/document.h"
 #include "reader/find_results.h"
+#include "reader/history.h"
 #include "reader/page_view.h"
 #include "reader/pager.h"
 #include "reader/title_screen.h"
@@ -117,9 +118,11 @@ void ChooseFirstDocument() {
 }
 
 void RunMainLoop() {
+  ReadingPlace left;
   for (;;) {
     ClearWindow();
-    RunPager();
+    RunPager(left);
+    left = ShownPlace();
     ClearWindow();
     const int chosen = BookPicker(CurrentBook);
     // A book other than the one loaded is loaded; so is the book CurrentBook names while

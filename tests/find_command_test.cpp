@@ -90,6 +90,33 @@ TEST_F(FindCommandTest, NothingToSearchForOrNoBookListIsTrouble) {
   EXPECT_EQ(err, "sorvel: no book list (sorvel.bkl) in this directory\n");
 }
 
+TEST_F(FindCommandTest, AnArgumentWithABlankIsAPhrase) {
+  // John 4:10 and 7:38 say "living water"; Jeremiah 2:13 holds both words apart.
+  const struct {
+    std::vector<const char*> args;
+    int code;
+    const char* out;
+    const char* err;
+  } cases[] = {
+      {{"living water", "--count"}, 0, "2\n", ""},
+      {{"living", "water", "--count"}, 0, "3\n", ""},
+      {{"living water in john", "--count"}, 0, "2\n", ""},
+      {{"living water", "in", "jer", "--count"}, 1, "0\n", ""},
+      {{"\"living water\" | cisterns", "--count"}, 0, "3\n", ""},
+      {{"water", "in", "galatia", "--count"},
+       1,
+       "0\n",
+       "sorvel: \"galatia\" is not a book: searched as words\n"},
+      {{"water", "in", "jer", "3", "--count"}, 2, "", "sorvel: jer 3: no such verse here\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string line = c.args[0] + std::string(" ") + c.args[1];
+    EXPECT_EQ(Find(c.args), c.code) << line;
+    EXPECT_EQ(out, c.out) << line;
+    EXPECT_EQ(err, c.err) << line;
+  }
+}
+
 TEST_F(FindCommandTest, CurlyQuotesCopiedFromADocumentAreQuotes) {
   struct Case {
     const char* locale;

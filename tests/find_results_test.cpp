@@ -134,18 +134,43 @@ TEST_F(FindResultsTest, TheLastSearchIsOfferedAgain) {
   EXPECT_EQ(Row(1), " Sorvel \x03 KJV \x03 Find: samaria");
 }
 
-TEST_F(FindResultsTest, NothingFoundBlinksBeepsAndBringsThePageBack) {
-  RunToPrompt("<PgDn>Fzebra<Enter>");
-  // The message stands through the pauses of the beep and of the reading.
-  ASSERT_FALSE(watch->pausedRow25.empty());
-  EXPECT_EQ(TrimRight(watch->pausedRow25.back()), CenterText("*** NOT FOUND ***", 80));
-  EXPECT_NE(watch->pausedAttr.back() & 0x80, 0);
-  EXPECT_EQ(con->ErrorBeeps(), 1);
-  EXPECT_EQ(Row(1), " Sorvel \x03 KJV \x03 Genesis");
-  EXPECT_EQ(Row(2).substr(0, 9), "GEN 1:23 ");
-  EXPECT_EQ(Row(25).find("Find"), std::string::npos);
-  EXPECT_EQ(DocPath, "kjv\\GEN.txt");
-  EXPECT_FALSE(Has(std::string(kResultsFile)));
+TEST_F(FindResultsTest, NothingFoundOrNoSuchRangeBlinksBeepsAndBringsThePageBack) {
+  const struct {
+    const char* search;
+    const char* message;
+  } cases[] = {
+      {"zebra", "*** NOT FOUND ***"},
+      // A range that reads as references but names no verse is a mistake, not a search
+      // that finds nothing.
+      {"water in jer 3", "*** NO SUCH REFERENCE ***"},
+      {"water in joh 4, gen 51", "*** NO SUCH REFERENCE ***"},
+  };
+  for (const auto& c : cases) {
+    Fresh();
+    RunToPrompt(std::string("<PgDn>F") + c.search + "<Enter>");
+    // The message stands through the pauses of the beep and of the reading.
+    ASSERT_FALSE(watch->pausedRow25.empty()) << c.search;
+    EXPECT_EQ(TrimRight(watch->pausedRow25.back()), CenterText(c.message, 80)) << c.search;
+    EXPECT_NE(watch->pausedAttr.back() & 0x80, 0) << c.search;
+    EXPECT_EQ(con->ErrorBeeps(), 1) << c.search;
+    EXPECT_EQ(Row(1), " Sorvel \x03 KJV \x03 Genesis") << c.search;
+    EXPECT_EQ(Row(2).substr(0, 9), "GEN 1:23 ") << c.search;
+    EXPECT_EQ(Row(25).find("Find"), std::string::npos) << c.search;
+    EXPECT_EQ(DocPath, "kjv\\GEN.txt") << c.search;
+    EXPECT_FALSE(Has(std::string(kResultsFile))) << c.search;
+  }
+}
+
+TEST_F(FindResultsTest, APlaceThatIsNoBookIsSearchedAsWordsAndSaidSo) {
+  Put("kjv/ACT.txt", DosLines({"\x1f"
+                               "ACT 18:23 And after he had spent some time there, he "
+                               "departed, and went over all the country of Galatia and Phrygia "
+                               "in order, strengthening all the disciples."}));
+  RunToPrompt("Fcountry in galatia<Enter>");
+  EXPECT_EQ(Row(2), "    [Sorvel Find: country in galatia -- 1 verse found]");
+  EXPECT_EQ(Row(3), "    \"galatia\" is not a book: searched as words");
+  EXPECT_EQ(Row(4), "    TOP OF FILE");
+  EXPECT_EQ(Row(6).substr(0, 10), "ACT 18:23 ");
 }
 
 TEST_F(FindResultsTest, WhateverStandsUnderTheResultsNameOnTheDiskIsLeftAlone) {

@@ -156,7 +156,7 @@ TEST_F(WordIndexTest, AnEditedBookIsNoticedAndTheBooksAreRead) {
 
 TEST_F(WordIndexTest, ADamagedOrMissingIndexIsPassedOver) {
   for (const std::string& bytes :
-       {std::string(), std::string("SORVWDX2"), std::string("SORVWDX1") + std::string(4000, '\0'),
+       {std::string(), std::string("SORVWDX3"), std::string("SORVWDX2") + std::string(4000, '\0'),
         std::string("NOTANIDX") + std::string(400, '\0')}) {
     Put(kWordIndexFile, bytes);
     SearchQuery query;
@@ -331,12 +331,27 @@ TEST(WordIndexRealData, SameVersesAsReadingTheBooks) {
     int count;  // -1: not checked
   };
   const Case cases[] = {
-      {"faith", 231},       {"\"living water\"", 3},
-      {"love in 1jn", -1},  {"grace in rom-jude", -1},
-      {"lord", -1},         {"\"the lord\" -god", -1},
-      {"faith*", -1},       {"beth*", -1},
-      {"god love", -1},     {"zebra", 0},
-      {"lord's house", -1}, {"\"jesus wept\"", 1},
+      {"faith", 231},
+      {"\"living water\"", 3},
+      {"love in 1jn", -1},
+      {"grace in rom-jude", -1},
+      {"lord", -1},
+      {"\"the lord\" -god", -1},
+      {"faith*", -1},
+      {"beth*", -1},
+      {"god love", -1},
+      {"zebra", 0},
+      {"lord's house", -1},
+      {"\"jesus wept\"", 1},
+      // The counts of a plain scan of the verses' text by regular expressions.
+      {"=LORD", 5621},
+      {"=Lord", 1004},
+      {"God's", 25},
+      {"god", 3892},
+      {"lovingkindness", 26},
+      {"loving-kindness", 26},
+      {"faith | hope", 344},
+      {"bethel", 59},
   };
   for (const Case& c : cases) {
     SearchQuery query;

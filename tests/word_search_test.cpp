@@ -57,12 +57,54 @@ const MatchCase kMatchCases[] = {
     {"lord", "in the Lord's supper", true},
     {"\"lord house\"", "unto the LORD's house,", true},
     {"lord's", "the LORD's house", true},
-    {"lord's", "the Lord of hosts", true},
+    // A word written with its 's finds the possessive only.
+    {"lord's", "the Lord of hosts", false},
+    {"God's", "the house of God", false},
+    {"God's", "in God's house", true},
+    {"\"god's house\"", "in God's house", true},
+    {"\"god house\"", "in God's house", true},
     {"sons", "the sons' wives", true},
     {"water", "(water)", true},
     {"water", "water;", true},
+    // A compound is found with or without its hyphen, and each part finds it.
     {"\"Beth-el\"", "and came to Beth-el.", true},
-    {"beth-el", "and came to Bethel.", false},
+    {"beth-el", "and came to Bethel.", true},
+    {"bethel", "and came to Beth-el.", true},
+    {"lovingkindness", "thy loving-kindness is better than life", true},
+    {"loving-kindness", "thy lovingkindness is better than life", true},
+    {"loving", "thy loving-kindness is better than life", true},
+    {"kindness", "thy loving-kindness is better than life", true},
+    {"lovingkindness", "in loving kindness", false},
+    {"lovingk*", "thy loving-kindnesses", true},
+    {"\"thy lovingkindness is\"", "thy loving-kindness is better than life", true},
+    {"=Bethel", "and came to Beth-el.", true},
+    {"=Bethel", "and came to beth-el.", false},
+    {"beth-el-judah", "to Beth-el-judah", true},
+    {"eljudah", "to Beth-el-judah", true},
+    // Either of two: "|" or OR in capitals, beside the other words, phrases, exclusions.
+    {"faith | hope", "and now abideth hope", true},
+    {"faith|hope", "and now abideth hope", true},
+    {"faith | hope", "charity never faileth", false},
+    {"faith OR hope", "and now abideth hope", true},
+    {"faith or hope", "and now abideth hope", false},
+    {"god faith | hope", "God is my hope", true},
+    {"god faith | hope", "faith and hope", false},
+    {"\"living water\" | wells", "the wells of salvation", true},
+    {"water -living | fountain", "living water of the fountain", true},
+    {"water -living | fountain", "living water", false},
+    {"faith* | love", "a faithful saying", true},
+    {"| faith |", "Now faith is", true},
+    // A word led by = keeps its case.
+    {"=LORD", "The LORD is my shepherd", true},
+    {"=LORD", "the Lord of hosts", false},
+    {"=Lord", "The LORD is my shepherd", false},
+    {"=Lord", "the Lord of hosts", true},
+    {"=LORD's", "the LORD's house", true},
+    {"=LORD", "the LORD's house", true},
+    {"=LOR*", "The LORD is", true},
+    {"=lor*", "The LORD is", false},
+    {"\"=LORD God\"", "the LORD God of Israel", true},
+    {"\"=LORD God\"", "the Lord GOD of Israel", false},
     // An "in" with no reference after it is a word like any other.
     {"love in", "abide in love", true},
     {"love in", "love ye one another", false},
@@ -110,6 +152,11 @@ TEST(WordSearchMatch, StrongsNumbersAnswerByTheVersesTags) {
       {"G25 -love", {{'G', 25}}, false},
       {"G25 G26", {{'G', 25}}, false},
       {"G25 G26", {{'G', 26}, {'G', 25}}, true},
+      // Either of two numbers, or a number or a word.
+      {"G25 | G26", {{'G', 26}}, true},
+      {"G26 | G27", {{'G', 25}}, false},
+      {"G26 | love", {{'G', 25}}, true},
+      {"G26 | hate", {{'G', 25}}, false},
       // Not numbers: a prefix, a phrase, no digits, zero; these are words of the text.
       {"G25*", {}, true},
       {"\"G25 beloved\"", {}, true},
@@ -123,52 +170,83 @@ TEST(WordSearchMatch, StrongsNumbersAnswerByTheVersesTags) {
   }
   SearchQuery query;
   ASSERT_TRUE(ParseSearch("-h07225 in gen 1", query));
-  ASSERT_EQ(query.terms.size(), 1u);
-  EXPECT_TRUE(query.terms[0].excluded);
-  EXPECT_EQ(query.terms[0].number, (StrongsNumber{'H', 7225}));
-  EXPECT_TRUE(query.terms[0].words.empty());
-  EXPECT_EQ(query.last.book, 1);
+  ASSERT_EQ(query.clauses.size(), 1u);
+  ASSERT_EQ(query.clauses[0].either.size(), 1u);
+  const SearchTerm& term = query.clauses[0].either[0];
+  EXPECT_TRUE(term.excluded);
+  EXPECT_EQ(term.number, (StrongsNumber{'H', 7225}));
+  EXPECT_TRUE(term.words.empty());
+  EXPECT_EQ(query.LastBook(), 1);
+}
+
+// The ranges of a query as the reference reader writes them.
+std::string Ranges(const SearchQuery& query) {
+  std::string text;
+  for (const ReferenceSpan& span : query.ranges)
+    text += (text.empty() ? "" : "; ") + DisplaySpan(span);
+  return text;
 }
 
 struct RangeCase {
   const char* search;
-  VersePlace first, last;
-  size_t terms = 1;  // the words searched for, the range's "in" not among them
+  const char* ranges;
+  size_t clauses = 1;  // the words searched for, the range's "in" not among them
 };
 
 TEST(WordSearchRange, ReadByTheReferenceReader) {
   const RangeCase cases[] = {
-      {"love in 1jn", {62, 0, 0}, {62, 9999, 9999}},
-      {"grace in rom-jude", {45, 0, 0}, {65, 9999, 9999}},
-      {"light in John 1", {43, 1, 0}, {43, 1, 9999}},
-      {"light in jn 1:1-5", {43, 1, 1}, {43, 1, 5}},
-      {"word in john 3:16-4:2", {43, 3, 16}, {43, 4, 2}},
-      {"god in gen 1-exo 2", {1, 1, 0}, {2, 2, 9999}},
-      {"god IN Gen", {1, 0, 0}, {1, 9999, 9999}},
+      {"love in 1jn", "1 John"},
+      {"grace in rom-jude", "Romans-Jude"},
+      {"light in John 1", "John 1"},
+      {"light in jn 1:1-5", "John 1:1-5"},
+      {"word in john 3:16-4:2", "John 3:16-4:2"},
+      {"god in gen 1-exo 2", "Genesis 1-Exodus 2"},
+      {"god IN Gen", "Genesis"},
+      {"faith in gen 1, exo 20", "Genesis 1; Exodus 20"},
+      {"faith in rom 1 to 3", "Romans 1-3"},
+      {"faith in 1 cor 13", "1 Corinthians 13"},
+      {"faith in gen 51",
+       "Genesis 51"},  // read as a range; that it names no verse is for the books to say
       // The last "in" starts the range; an earlier one is a word searched for.
-      {"love in me in 1jn", {62, 0, 0}, {62, 9999, 9999}, 3},
+      {"love in me in 1jn", "1 John", 3},
   };
   for (const RangeCase& c : cases) {
     SearchQuery query;
     ASSERT_TRUE(ParseSearch(c.search, query)) << c.search;
-    EXPECT_EQ(query.first.book, c.first.book) << c.search;
-    EXPECT_EQ(query.first.chapter, c.first.chapter) << c.search;
-    EXPECT_EQ(query.first.verse, c.first.verse) << c.search;
-    EXPECT_EQ(query.last.book, c.last.book) << c.search;
-    EXPECT_EQ(query.last.chapter, c.last.chapter) << c.search;
-    EXPECT_EQ(query.last.verse, c.last.verse) << c.search;
-    ASSERT_EQ(query.terms.size(), c.terms) << c.search;
+    EXPECT_EQ(Ranges(query), c.ranges) << c.search;
+    EXPECT_EQ(query.notABook, "") << c.search;
+    ASSERT_EQ(query.clauses.size(), c.clauses) << c.search;
   }
 }
 
 TEST(WordSearchRange, NotAReferenceMeansNoRange) {
-  // "in" inside quotes, "in" followed by words, and a range running backwards all leave
-  // the whole Bible searched, "in" and its followers taken as words.
-  for (const char* text : {"\"dwell in john\"", "faith in god", "faith in rev-gen"}) {
+  // "in" inside quotes, "in" followed by words, a range running backwards, and a place
+  // named only by a beginning of a book's name, or with a number, all leave the whole
+  // Bible searched, "in" and its followers taken as words; what looked like a place is
+  // said to be none.
+  const struct {
+    const char* search;
+    const char* notABook;
+  } cases[] = {
+      {"\"dwell in john\"", ""},
+      {"faith in god", ""},
+      {"faith in rev-gen", ""},
+      {"dwell in the house", ""},
+      {"churches in galatia", "galatia"},
+      {"brethren in colosse", "colosse"},
+      {"hope in 1 pt", "1 pt"},
+      {"faith in genes", "genes"},
+      {"church in thessalonica", "thessalonica"},
+      {"saints in ephesus", "ephesus"},
+      {"strangers in rome", ""},
+      {"love in truth", ""},
+  };
+  for (const auto& c : cases) {
     SearchQuery query;
-    ASSERT_TRUE(ParseSearch(text, query)) << text;
-    EXPECT_EQ(query.first.book, 1) << text;
-    EXPECT_EQ(query.last.book, 66) << text;
+    ASSERT_TRUE(ParseSearch(c.search, query)) << c.search;
+    EXPECT_EQ(Ranges(query), "") << c.search;
+    EXPECT_EQ(query.notABook, c.notABook) << c.search;
+    EXPECT_TRUE(query.InRange({1, 1, 1}) && query.InRange({66, 22, 21})) << c.search;
   }
 }
 
@@ -231,6 +309,30 @@ TEST_F(WordSearchFiles, RangesLimitTheSearch) {
   EXPECT_EQ(Refs("water in jer").size(), 1u);
   EXPECT_TRUE(Refs("water in gen-exo").empty());
   EXPECT_EQ(Refs("text in gen 3").size(), 24u);
+  EXPECT_EQ(Refs("text in gen 1:2, rev 1:3; exo 2:1-2"),
+            (std::vector<std::string>{"GEN 1:2", "EXO 2:1", "EXO 2:2", "REV 1:3"}));
+}
+
+TEST_F(WordSearchFiles, ARangeMustNameVerses) {
+  const struct {
+    const char* search;
+    bool names;
+  } cases[] = {
+      {"text", true},
+      {"text in gen 3", true},
+      {"text in gen 4", false},
+      {"text in gen 3:25", false},
+      {"text in gen 3, gen 9", false},
+      {"text in gen 3:24-5:1", true},
+      {"text in joh-rev", true},
+      {"text in lev", false},
+      {"text in lev-num", false},
+  };
+  for (const auto& c : cases) {
+    SearchQuery query;
+    ASSERT_TRUE(ParseSearch(c.search, query)) << c.search;
+    EXPECT_EQ(RangeNamesVerses(query), c.names) << c.search;
+  }
 }
 
 TEST_F(WordSearchFiles, OnlyExcludedWordsFindEveryOtherVerse) {
@@ -285,33 +387,6 @@ TEST_F(WordSearchFiles, WithoutTheWordTagsANumberIsInNoVerse) {
 TEST_F(WordSearchFiles, CtrlZEndsABookFile) {
   Put("kjv/JER.txt", "\x1fJER 1:1 first water\r\n\x1a\x1fJER 1:2 second water\r\n");
   EXPECT_EQ(Refs("water in jer"), (std::vector<std::string>{"JER 1:1"}));
-}
-
-// A book of many pieces of the size the scan lowers its copy in (64 KiB): words that
-// stand across a piece's end are found, as are those on either side, in upper case too.
-TEST_F(WordSearchFiles, AWordIsFoundWhereverItStandsInALongBook) {
-  std::string book;
-  std::vector<std::string> expected;
-  int verse = 0;
-  const auto line = [&verse] { return "\x1fJER 1:" + std::to_string(++verse) + " "; };
-  for (size_t edge : {size_t{1} << 16, size_t{2} << 16, size_t{3} << 16}) {
-    while (book.size() + 80 < edge) {
-      const bool water = verse % 40 == 7;
-      book +=
-          line() + (water ? "filler text with Water in it" : "filler text of the book") + "\r\n";
-      if (water) expected.push_back("JER 1:" + std::to_string(verse));
-    }
-    // "WATER" from two bytes before the edge to three after it.
-    const std::string start = line();
-    std::string pad(edge - 2 - book.size() - start.size() - 1, 'b');
-    for (size_t i = 1; i < pad.size(); i += 4) pad[i] = ' ';
-    book += start + pad + " WATER.\r\n";
-    ASSERT_EQ(book.substr(edge - 2, 5), "WATER");
-    expected.push_back("JER 1:" + std::to_string(verse));
-  }
-  Put("kjv/JER.txt", book);
-  EXPECT_EQ(Refs("water in jer"), expected);
-  EXPECT_GT(expected.size(), 100u);
 }
 
 }  // namespace

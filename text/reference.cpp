@@ -90,31 +90,33 @@ constexpr std::array<RefBook, 66> kRefBooks = {{
 }};
 
 // Abbreviations and other names in common use, written as keys: lower case, the book's
-// number first, no blanks or dots. Each names one book; a beginning of a book's name
-// that fits that book only needs no entry here.
+// number first, no blanks or dots. Each names one book. A beginning of a book's name
+// that fits that book only needs no entry here, except where a search's "in" must know
+// it as an abbreviation (1 Cor, 1 Chron), which takes whole names only.
 struct Alias {
   std::string_view key;
   int book;
 };
 
 constexpr Alias kAliases[] = {
-    {"gn", 1},      {"ge", 1},         {"ex", 2},        {"exod", 2},  {"lv", 3},
-    {"nb", 4},      {"nm", 4},         {"dt", 5},        {"deut", 5},  {"josh", 6},
-    {"judg", 7},    {"jdgs", 7},       {"rth", 8},       {"1sam", 9},  {"1sm", 9},
-    {"2sam", 10},   {"2sm", 10},       {"1kgs", 11},     {"2kgs", 12}, {"1chr", 13},
-    {"2chr", 14},   {"esth", 17},      {"jb", 18},       {"ps", 19},   {"psalm", 19},
-    {"pss", 19},    {"psm", 19},       {"pslm", 19},     {"prov", 20}, {"prv", 20},
-    {"eccl", 21},   {"qoh", 21},       {"qoheleth", 21}, {"song", 22}, {"songofsongs", 22},
-    {"sos", 22},    {"canticles", 22}, {"cant", 22},     {"isa", 23},  {"jer", 24},
-    {"jr", 24},     {"ezek", 26},      {"dn", 27},       {"hos", 28},  {"jl", 29},
-    {"obad", 31},   {"jnh", 32},       {"mc", 33},       {"na", 34},   {"hb", 35},
-    {"zeph", 36},   {"zp", 36},        {"hg", 37},       {"zech", 38}, {"zc", 38},
-    {"ml", 39},     {"mt", 40},        {"matt", 40},     {"mk", 41},   {"mr", 41},
-    {"lk", 42},     {"jn", 43},        {"rm", 45},       {"phil", 50}, {"1thess", 52},
-    {"1thes", 52},  {"2thess", 53},    {"2thes", 53},    {"1tim", 54}, {"2tim", 55},
-    {"philem", 57}, {"phlm", 57},      {"jas", 59},      {"jm", 59},   {"1pet", 60},
-    {"2pet", 61},   {"1jn", 62},       {"2jn", 63},      {"3jn", 64},  {"revelations", 66},
-    {"rv", 66},
+    {"gn", 1},      {"ge", 1},         {"ex", 2},        {"exod", 2},    {"lv", 3},
+    {"nb", 4},      {"nm", 4},         {"dt", 5},        {"deut", 5},    {"josh", 6},
+    {"judg", 7},    {"jdgs", 7},       {"rth", 8},       {"1sam", 9},    {"1sm", 9},
+    {"2sam", 10},   {"2sm", 10},       {"1kgs", 11},     {"2kgs", 12},   {"1chr", 13},
+    {"2chr", 14},   {"esth", 17},      {"jb", 18},       {"ps", 19},     {"psalm", 19},
+    {"pss", 19},    {"psm", 19},       {"pslm", 19},     {"prov", 20},   {"prv", 20},
+    {"eccl", 21},   {"qoh", 21},       {"qoheleth", 21}, {"song", 22},   {"songofsongs", 22},
+    {"sos", 22},    {"canticles", 22}, {"cant", 22},     {"isa", 23},    {"jer", 24},
+    {"jr", 24},     {"ezek", 26},      {"dn", 27},       {"hos", 28},    {"jl", 29},
+    {"obad", 31},   {"jnh", 32},       {"mc", 33},       {"na", 34},     {"hb", 35},
+    {"zeph", 36},   {"zp", 36},        {"hg", 37},       {"zech", 38},   {"zc", 38},
+    {"ml", 39},     {"mt", 40},        {"matt", 40},     {"mk", 41},     {"mr", 41},
+    {"lk", 42},     {"jn", 43},        {"rm", 45},       {"phil", 50},   {"1thess", 52},
+    {"1thes", 52},  {"2thess", 53},    {"2thes", 53},    {"1tim", 54},   {"2tim", 55},
+    {"philem", 57}, {"phlm", 57},      {"jas", 59},      {"jm", 59},     {"1pet", 60},
+    {"2pet", 61},   {"1jn", 62},       {"2jn", 63},      {"3jn", 64},    {"revelations", 66},
+    {"rv", 66},     {"1cor", 46},      {"2cor", 47},     {"1chron", 13}, {"2chron", 14},
+    {"eccles", 21},
 };
 
 char Lower(char c) {
@@ -192,7 +194,7 @@ const std::array<BookKeys, 66>& Keys() {
   return keys;
 }
 
-int LookUpKey(const std::string& key) {
+int LookUpKey(const std::string& key, BookNaming naming) {
   // An exact code, name or abbreviation first: "jud" is Jude although Judges begins so.
   const std::array<BookKeys, 66>& keys = Keys();
   for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -204,7 +206,7 @@ int LookUpKey(const std::string& key) {
   // Then a beginning of a book's name that fits one book only. One letter is never
   // enough ("j" could be any of nine books), and the abbreviations are not stretched:
   // "phl" is no beginning of Philippians, and must not become Philemon by way of "phlm".
-  if (key.size() < 2) return 0;
+  if (naming == BookNaming::kWholeNames || key.size() < 2) return 0;
   int found = 0;
   for (std::size_t i = 0; i < keys.size(); ++i) {
     if (!StartsWith(keys[i].name, key)) continue;
@@ -225,7 +227,7 @@ std::string_view ReferenceBookCode(int book) {
   return kRefBooks[static_cast<std::size_t>(book) - 1].code;
 }
 
-int ParseBookName(std::string_view name) {
+int ParseBookName(std::string_view name, BookNaming naming) {
   std::string lower;
   for (char c : name) lower += Lower(c);
   std::size_t a = 0;
@@ -245,7 +247,7 @@ int ParseBookName(std::string_view name) {
   }
   if (!letter) return 0;
   key += Key(rest);
-  return LookUpKey(key);
+  return LookUpKey(key, naming);
 }
 
 // ---- The grammar of references and lists of them ----
@@ -307,7 +309,7 @@ VersePlace LastOf(const VersePlace& p) {
 
 class ListReader {
  public:
-  explicit ListReader(std::string_view text) : text_(text) {}
+  ListReader(std::string_view text, BookNaming naming) : text_(text), naming_(naming) {}
 
   bool Read(std::vector<ReferenceSpan>& spans) {
     std::vector<ReferenceSpan> read;
@@ -393,7 +395,7 @@ class ListReader {
     SkipBlanks();
     const std::size_t bookEnd = BookPartEnd();
     if (bookEnd != pos_) {
-      w.book = ParseBookName(text_.substr(pos_, bookEnd - pos_));
+      w.book = ParseBookName(text_.substr(pos_, bookEnd - pos_), naming_);
       if (w.book == 0) return false;
       pos_ = bookEnd;
       SkipBlanks();
@@ -487,14 +489,16 @@ class ListReader {
   }
 
   std::string_view text_;
+  BookNaming naming_;
   std::size_t pos_ = 0;
 };
 
 }  // namespace
 
-bool ParseReferenceList(std::string_view given, std::vector<ReferenceSpan>& spans) {
+bool ParseReferenceList(std::string_view given, std::vector<ReferenceSpan>& spans,
+                        BookNaming naming) {
   const std::string text = WithHyphens(given);
-  return ListReader(text).Read(spans);
+  return ListReader(text, naming).Read(spans);
 }
 
 bool ParseReference(std::string_view given, BibleRef& ref) {

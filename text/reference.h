@@ -38,6 +38,12 @@ struct ReferenceSpan {
 // True when the place lies within the span.
 bool SpanHolds(const ReferenceSpan& span, const VersePlace& place);
 
+// How a book may be named: by its code, its name or one of the usual abbreviations
+// only, or also by any beginning of its name that fits no other book ("Genes",
+// "Philem"), which a reader means at G but not in the middle of a search's words
+// ("churches in galatia" is no search of Galatians).
+enum class BookNaming { kAnyBeginning, kWholeNames };
+
 // Reads a list of references, joined by "," or ";", into its spans in the order written
 // (false when the text is not one). Each part takes the book from the part before it,
 // and the chapter too when only a verse follows a verse ("John 3:16,18"; "Gen 6:8, 19:19,
@@ -47,7 +53,8 @@ bool SpanHolds(const ReferenceSpan& span, const VersePlace& place);
 // the mark it runs to the end of the chapter ("Jn 3:16-"), of the book after a chapter,
 // of the Bible after a book. A range that runs backwards is no reference. Pure: needs no
 // loaded table.
-bool ParseReferenceList(std::string_view text, std::vector<ReferenceSpan>& spans);
+bool ParseReferenceList(std::string_view text, std::vector<ReferenceSpan>& spans,
+                        BookNaming naming = BookNaming::kAnyBeginning);
 
 // Reads one reference that stays within a chapter ("John 3:16", "jn3:16", "1 cor
 // 13:4-7", "ps 119", "Jude 3", "GEN"), by the same grammar; false for anything else,
@@ -56,7 +63,7 @@ bool ParseReference(std::string_view text, BibleRef& ref);
 
 // The book number (1..66) named by the book part alone ("1 Cor", "JHN", "Song of Songs"),
 // 0 when it names no book or more than one.
-int ParseBookName(std::string_view name);
+int ParseBookName(std::string_view name, BookNaming naming = BookNaming::kAnyBeginning);
 
 // The book list's own three-character code of book 1..66 ("GEN", "JOH"), empty outside.
 std::string_view ReferenceBookCode(int book);

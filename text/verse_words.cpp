@@ -19,12 +19,9 @@ bool IsWordChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-}  // namespace
-
-void SplitWords(std::string_view text, std::string& lowered, std::vector<std::string_view>& words) {
-  lowered.resize(text.size());
-  for (size_t i = 0; i < text.size(); ++i) lowered[i] = kLower[static_cast<unsigned char>(text[i])];
-  words.clear();
+// Calls take(start, end, possessive) for every word of the lowered text, in order.
+template <typename Take>
+void ForEachWord(std::string_view lowered, Take take) {
   size_t i = 0;
   while (i < lowered.size()) {
     if (!IsWordChar(lowered[i])) {
@@ -33,11 +30,33 @@ void SplitWords(std::string_view text, std::string& lowered, std::vector<std::st
     }
     const size_t start = i;
     while (i < lowered.size() && IsWordChar(lowered[i])) ++i;
-    words.emplace_back(lowered.data() + start, i - start);
-    if (i + 1 < lowered.size() && lowered[i] == '\'' && lowered[i + 1] == 's' &&
-        (i + 2 == lowered.size() || !IsWordChar(lowered[i + 2])))
-      i += 2;
+    const size_t end = i;
+    const bool possessive = i + 1 < lowered.size() && lowered[i] == '\'' && lowered[i + 1] == 's' &&
+                            (i + 2 == lowered.size() || !IsWordChar(lowered[i + 2]));
+    if (possessive) i += 2;
+    take(start, end, possessive);
   }
+}
+
+}  // namespace
+
+void SplitWords(std::string_view text, std::string& lowered, std::vector<std::string_view>& words) {
+  LowerInto(text, lowered);
+  words.clear();
+  ForEachWord(lowered, [&](size_t start, size_t end, bool) {
+    words.emplace_back(lowered.data() + start, end - start);
+  });
+}
+
+void SplitVerseWords(std::string_view text, std::string& lowered, std::vector<VerseWord>& words) {
+  LowerInto(text, lowered);
+  words.clear();
+  ForEachWord(lowered, [&](size_t start, size_t end, bool possessive) {
+    const bool joined = !possessive && end + 1 < lowered.size() && lowered[end] == '-' &&
+                        IsWordChar(lowered[end + 1]);
+    words.push_back(
+        {std::string_view(lowered.data() + start, end - start), start, possessive, joined});
+  });
 }
 
 // The text with A..Z made a..z, eight bytes at a time: in each byte of a word, the high
