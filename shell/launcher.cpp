@@ -82,10 +82,12 @@ const char kHelp[] =
     "  --version  show the version and exit\n"
     "  --find WORDS...\n"
     "             print the verses that hold all the words, one a line; a word*\n"
-    "             matches the words it begins, \"a phrase\" a run of words, -word\n"
-    "             rules a word out, and \"in REF\" or \"in REF-REF\" at the end\n"
-    "             keeps to part of the Bible; exit code 0 when a verse was found,\n"
-    "             1 when none was\n"
+    "             matches the words it begins, \"a phrase\" (or one argument with\n"
+    "             a blank) a run of words, -word rules a word out, a | b (or\n"
+    "             a OR b) takes either, =LORD that case only, God's the\n"
+    "             possessive only, and \"in REF\" at the end (in 1jn, in rom-jude,\n"
+    "             in gen 1, exo 20) keeps to part of the Bible; exit code 0 when\n"
+    "             a verse was found, 1 when none was\n"
     "  --count    with --find, print only the number of verses found\n";
 
 const char kLicence[] =
