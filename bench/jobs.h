@@ -39,6 +39,10 @@ void RunFindJobs(const BenchPaths& paths);
 // count.
 void RunTextJobs(const BenchPaths& paths);
 
+// 18 and 19: the word study, `--find G25 --count` against `--find love --count`, and L,
+// Right, Right, Enter to the lexicon entry on screen against G to a verse, in-process.
+void RunWordStudyJobs(const BenchPaths& paths);
+
 // The program's global state set up as start-up leaves it, on a headless console, in
 // `dir` (which becomes the current directory).
 void StartProgramIn(const std::string& dir);

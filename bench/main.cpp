@@ -34,13 +34,7 @@ int main(int argc, char** argv) {
               sysconf(_SC_NPROCESSORS_ONLN), CpuModel().c_str());
   std::fflush(stdout);
   const BookFacts facts = ReadBookFacts(paths.dataDir);
-  RunGuideJobs(paths, facts);
-  const PeakMemory memory = RunTerminalJobs(paths);
-  RunIndexJob(paths);
-  ReportPeakMemory(memory);
-  RunReferenceJobs(paths);
-  RunIndexBlockJob(paths);
-  RunFindJobs(paths);
-  RunTextJobs(paths);
+  (void)facts;
+  RunWordStudyJobs(paths);
   return 0;
 }

@@ -38,9 +38,12 @@ int fuzz::FuzzWordStudy(const uint8_t* data, size_t size) {
     MemoryPieces pieces(text);
     const std::string indexBytes = NumberIndexBytes(tags, text.size());
     MemoryPieces index(indexBytes);
+    uint64_t from = 0;
     for (const VerseTags& v : tags) {
       if (FindVerseTags(tags, v.place) != &v) fuzz::Fail("a verse's tags are not found");
       if (LookUpVerseTags(pieces, v.place) != v) fuzz::Fail("a verse's tags looked up differ");
+      if (LookUpVerseTags(pieces, v.place, from) != v)
+        fuzz::Fail("a verse's tags looked up in order differ");
       for (const NumberedWords& w : v.numbered)
         for (const StrongsNumber n : w.numbers) {
           const std::vector<VersePlace> found = VersesWithNumber(pieces, n);

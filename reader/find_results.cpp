@@ -92,6 +92,8 @@ void DrawPrompt() {
   SetNormalColours(NormalColor);
 }
 
+}  // namespace
+
 void TellOnBottomRow(std::string_view message) {
   SetWindow(1, 1, kScreenCols, kScreenRows);
   ShowBlinking(kScreenRows, message, NormalColor);
@@ -100,7 +102,9 @@ void TellOnBottomRow(std::string_view message) {
   Pause(kNotFoundTime);
 }
 
-}  // namespace
+void RememberLineBefore() {
+  if (!HeldDocumentShown()) LineBeforeSearch = UsersGuideStandsIn() ? 1 : TopLineNumber();
+}
 
 bool ShowSearchResults(std::string_view text) {
   LastSearch = std::string(text);
@@ -131,8 +135,9 @@ bool ShowSearchResults(std::string_view text) {
   HoldResults(text, query, count, std::move(verses));
   LastFoundSearch = std::string(text);
   LastFoundRefs = std::move(guide.lines);
-  // Results shown over results still stand for the document read before the first.
-  if (DocPath != kResultsFile) LineBeforeSearch = UsersGuideStandsIn() ? 1 : TopLineNumber();
+  // Results shown over results (or over a lexicon entry) still stand for the document
+  // read before the first.
+  RememberLineBefore();
   std::string title = "Find: ";
   title += text;
   OpenOtherDocument(kResultsFile, title, std::string(kResultsKind) + " " + std::string(text));

@@ -4,10 +4,8 @@
 
 #include <string_view>
 
-// The name of the results document, which is held in memory (HoldText) and never
-// written to the disk: no book, guide, compiled guide or configuration has that name,
-// and a file of that name left by an older run is never read.
-inline constexpr std::string_view kResultsFile = "~found~.txt";
+#include "reader/held_documents.h"
+
 // The kind of the results' id in the history: "FIND" and the search ("FIND water").
 inline constexpr std::string_view kResultsKind = "FIND";
 
@@ -20,3 +18,12 @@ void FindWords();
 // in place of the current document and returns true. When nothing answers the document
 // stays and it returns false. LastSearch becomes the text either way.
 bool ShowSearchResults(std::string_view text);
+
+// The message on the bottom row, blinking, with the error beep, for a moment; then the
+// caller redraws the bar.
+void TellOnBottomRow(std::string_view message);
+
+// Keeps the top line of the document shown as the one the exit records, unless that
+// document is itself one made in this run (reader/held_documents.h): for a document
+// made in this run that is about to replace it.
+void RememberLineBefore();

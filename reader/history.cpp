@@ -3,6 +3,7 @@
 // document kinds that opens a place's document again from its id.
 #include "reader/history.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "console/helpers.h"
 #include "reader/document.h"
 #include "reader/find_results.h"
+#include "reader/lexicon_entry.h"
 #include "reader/page_view.h"
 #include "shell/globals.h"
 
@@ -36,6 +38,12 @@ bool SearchAgain(std::string_view argument) {
   return ShowSearchResults(argument);
 }
 
+// A lexicon entry is made afresh from the lexicon, as L and Enter made it.
+bool OpenLexiconAgain(std::string_view argument) {
+  const std::optional<StrongsNumber> number = ParseStrongsNumber(argument);
+  return number && OpenLexiconEntry(*number);
+}
+
 bool OpenUsersGuideAgain(std::string_view) {
   OpenUsersGuide();
   return true;
@@ -52,6 +60,7 @@ constexpr DocumentKind kDocumentKinds[] = {
     {"CSG", OpenGuideAgain},
     {std::string_view(kResultsKind), SearchAgain},
     {"DOC", OpenUsersGuideAgain},
+    {std::string_view(kLexiconKind), OpenLexiconAgain},
 };
 
 // Loads the document of an id; false when the id names no kind or the kind cannot make

@@ -3,8 +3,13 @@
 // search results), and where the top row stands in the document.
 #include "reader/page_view.h"
 
+#include <string_view>
+#include <vector>
+
 #include "console/console.h"
 #include "console/helpers.h"
+#include "reader/verse_lines.h"
+#include "reader/word_colours.h"
 #include "shell/globals.h"
 
 namespace {
@@ -15,12 +20,33 @@ LineNode* FirstLine() {
   return ListHead->next;
 }
 
+// A row's text, in the colours its words get (reader/word_colours.h) when any do: runs
+// of one colour written one after another, the attribute set back after the last.
+void DrawRow(int row, const LineNode* node, VerseTagsOfLines& tags) {
+  MoveCursor(1, row);
+  if (node != nullptr && !WordColoursOn()) WriteText(node->text);
+  if (node != nullptr && WordColoursOn()) {
+    const uint8_t normal = TextAttribute();
+    std::vector<uint8_t> attrs(node->text.size(), normal);
+    ColourLineWords(node, tags, attrs);
+    const std::string_view text = node->text;
+    for (size_t from = 0; from < text.size();) {
+      size_t to = from + 1;
+      while (to < text.size() && attrs[to] == attrs[from]) ++to;
+      SetTextAttribute(attrs[from]);
+      WriteText(text.substr(from, to - from));
+      from = to;
+    }
+    SetTextAttribute(normal);
+  }
+  ClearToEndOfLine();
+}
+
 }  // namespace
 
 void DrawPageRow(int row, const LineNode* node) {
-  MoveCursor(1, row);
-  if (node != nullptr) WriteText(node->text);
-  ClearToEndOfLine();
+  VerseTagsOfLines tags;
+  DrawRow(row, node, tags);
 }
 
 void DrawPagerFrame() {
@@ -47,8 +73,9 @@ void DrawPage() {
   if (PageStart == nullptr) PageStart = FirstLine();
   PageTop = PageStart;
   LineNode* node = PageStart;
+  VerseTagsOfLines tags;  // a verse's tags looked up once for all its rows
   for (int row = 1; row <= kPageLines; ++row) {
-    DrawPageRow(row, node);
+    DrawRow(row, node, tags);
     if (node == nullptr) continue;
     PageBottom = node;
     node = node->next;

@@ -1,7 +1,12 @@
 // The reading screen: the loaded document 23 lines at a time between a top bar naming
 // it and a bottom bar listing the keys, moved by page, by line and to either end, with
-// the index, the study guides and the export one key away.
+// the index, the study guides and the export one key away; and the word study: the
+// pick of a word for its lexicon entry, and the colours of the added words and of the
+// words of Christ.
 #include "reader/pager.h"
+
+#include <chrono>
+#include <string>
 
 #include "console/console.h"
 #include "console/helpers.h"
@@ -13,7 +18,9 @@
 #include "reader/find_results.h"
 #include "reader/goto.h"
 #include "reader/history.h"
+#include "reader/lexicon_entry.h"
 #include "reader/page_view.h"
+#include "reader/word_pick.h"
 #include "shell/globals.h"
 
 namespace {
@@ -26,7 +33,8 @@ struct Pager {
 // The conditions and actions of the table, defined below it.
 KeyRow<Pager>::Condition NotAtFirstLine, NotAtLastLine, HasPlaceBack, HasPlaceForward;
 KeyRow<Pager>::Action HomeKey, PageUpKey, PageDownKey, EndKey, UpKey, DownKey, ExitKey, EscKey,
-    IndexKey, StudyKey, WriteKey, GoToKey, FindKey, BackKey, ForwardKey;
+    IndexKey, StudyKey, WriteKey, GoToKey, FindKey, BackKey, ForwardKey, PickKey, AddedKey,
+    ChristKey;
 
 // The pager's keys (letters upper-cased). A key that cannot move the page, and any key
 // not listed, is refused with ErrorBeep.
@@ -51,6 +59,10 @@ constexpr KeyRow<Pager> kPagerKeys[] = {
     {Plain('B'),                HasPlaceBack,    BackKey},
     {Extended(scan::kAltLeft),  HasPlaceBack,    BackKey},
     {Extended(scan::kAltRight), HasPlaceForward, ForwardKey},
+    // The word study.
+    {Plain('L'),                Always<Pager>,   PickKey},
+    {Plain('A'),                Always<Pager>,   AddedKey},
+    {Plain('R'),                Always<Pager>,   ChristKey},
 };
 // clang-format on
 
@@ -169,12 +181,58 @@ void GoToKey(Pager&) {
   RecordJump(from);
 }
 
-// F and / find words; the results, or the same page when nothing is found.
+// F and / find words; the results, or the same page when nothing is found. In a
+// lexicon entry F finds the entry's number at once, with no prompt.
 void FindKey(Pager&) {
   const ReadingPlace from = ShownPlace();
-  FindWords();
+  if (const std::optional<StrongsNumber> number = ShownLexiconEntry()) {
+    LineNode* const shown = PageTop;
+    if (!ShowSearchResults(StrongsText(*number))) PageStart = shown;
+  } else {
+    FindWords();
+  }
   Redraw();
   RecordJump(from);
+}
+
+// L picks a word of the page for its lexicon entry, which is a jump that back returns from.
+void PickKey(Pager&) {
+  const ReadingPlace from = ShownPlace();
+  PickWord();
+  Redraw();
+  RecordJump(from);
+}
+
+// How long the bottom row says what A or R switched.
+constexpr std::chrono::milliseconds kNoticeTime{900};
+
+void Notice(const std::string& text) {
+  SetWindow(1, 1, kScreenCols, kScreenRows);
+  SetReverseColours(NormalColor);
+  MoveCursor(1, kScreenRows);
+  std::string bar = " " + text;
+  bar.resize(79, ' ');
+  WriteText(bar);
+  SetNormalColours(NormalColor);
+  Pause(kNoticeTime);
+}
+
+// A and R switch the display settings; the page is drawn again in the new colours, and
+// the bottom row says for a moment what the setting now is (on a page without tags,
+// such as the users' guide, nothing else would show it).
+void AddedKey(Pager&) {
+  AddedWordsDim = !AddedWordsDim;
+  PageStart = PageTop;
+  Notice(AddedWordsDim ? "The translators' added words: dim"
+                       : "The translators' added words: plain");
+  Redraw();
+}
+
+void ChristKey(Pager&) {
+  WordsOfChristRed = !WordsOfChristRed;
+  PageStart = PageTop;
+  Notice(WordsOfChristRed ? "The words of Christ: red" : "The words of Christ: plain");
+  Redraw();
 }
 
 bool HasPlaceBack(const Pager&) {

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "reader/document.h"
-#include "reader/find_results.h"
+#include "reader/held_documents.h"
 #include "shell/globals.h"
 #include "text/book_text.h"
 
@@ -69,7 +69,10 @@ std::optional<LineColumns> PieceOnLine(const LineInVerse& at, size_t length,
 const VerseTags* VerseTagsOfLines::Of(const VersePlace& place) {
   if (place_ != place) {
     if (!file_) file_ = std::make_unique<FilePieces>(kWordTagsFile);
-    tags_ = LookUpVerseTags(*file_, place);
+    // The rows of a page go down the Bible, so the next verse's tags mostly follow the
+    // last one's in the file, and are read from there without a search.
+    if (!place_ || !(*place_ < place)) next_ = 0;
+    tags_ = LookUpVerseTags(*file_, place, next_);
     place_ = place;
   }
   return tags_ ? &*tags_ : nullptr;

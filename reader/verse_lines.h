@@ -53,4 +53,5 @@ class VerseTagsOfLines {
   std::unique_ptr<FilePieces> file_;
   std::optional<VersePlace> place_;
   std::optional<VerseTags> tags_;
+  uint64_t next_ = 0;  // where the tags of the verses after place_ begin
 };

@@ -3,14 +3,40 @@
 // word among them red. On a monochrome display, whose text is bright, an added word is
 // underlined (the monochrome adapter's underline is foreground 1 on black), Christ's
 // words are of normal brightness, and an added word among them both.
+//
+// In the results of a search for a Strong's number, the words that carry it are marked,
+// whatever the settings: yellow, or reverse video on a monochrome display.
 #include "reader/word_colours.h"
 
+#include <algorithm>
+
 #include "console/console.h"
+#include "navigation/search_query.h"
+#include "reader/held_documents.h"
 #include "shell/globals.h"
 
 namespace {
 
 constexpr uint8_t kAdded = 1, kChrist = 2;
+constexpr uint8_t kMarkColour = 14, kMarkMono = 0x70;
+
+// The numbers that the search shown asked for (not those it ruled out); none while the
+// document is no results document.
+std::vector<StrongsNumber> SearchedNumbers() {
+  std::vector<StrongsNumber> numbers;
+  SearchQuery query;
+  if (DocPath != kResultsFile || !ParseSearch(LastFoundSearch, query)) return numbers;
+  for (const SearchClause& clause : query.clauses)
+    for (const SearchTerm& term : clause.either)
+      if (term.number && !term.excluded) numbers.push_back(*term.number);
+  return numbers;
+}
+
+bool Carries(const NumberedWords& words, const std::vector<StrongsNumber>& numbers) {
+  for (const StrongsNumber& n : words.numbers)
+    if (std::find(numbers.begin(), numbers.end(), n) != numbers.end()) return true;
+  return false;
+}
 
 uint8_t ColourOf(uint8_t kinds, bool monochrome) {
   constexpr uint8_t kColour[4] = {11, 3, 12, 4};
@@ -28,7 +54,7 @@ void Mark(const LineInVerse& at, size_t length, const std::vector<TextPiece>& pi
 }  // namespace
 
 bool WordColoursOn() {
-  return AddedWordsDim || WordsOfChristRed;
+  return AddedWordsDim || WordsOfChristRed || !SearchedNumbers().empty();
 }
 
 void ColourLineWords(const LineNode* line, VerseTagsOfLines& tags, std::vector<uint8_t>& attrs) {
@@ -44,4 +70,11 @@ void ColourLineWords(const LineNode* line, VerseTagsOfLines& tags, std::vector<u
   const bool monochrome = IsMonochrome();
   for (size_t i = 0; i < length; ++i)
     if (kinds[i] != 0) attrs[i] = ColourOf(kinds[i], monochrome);
+  const std::vector<StrongsNumber> searched = SearchedNumbers();
+  for (const NumberedWords& words : verse->numbered) {
+    if (!Carries(words, searched)) continue;
+    if (std::optional<LineColumns> c = PieceOnLine(*at, length, words.piece))
+      std::fill_n(attrs.begin() + static_cast<long>(c->start), c->length,
+                  monochrome ? kMarkMono : kMarkColour);
+  }
 }

@@ -12,6 +12,7 @@
 #include "shell/config.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,28 @@ constexpr std::string_view kKeepKey = "KEEP_COMPILED_STUDY_GUIDES";
 constexpr std::string_view kFileKey = "LAST_FILE_READ";
 constexpr std::string_view kGuideKey = "LAST_STUDY_GUIDE";
 constexpr std::string_view kLineKey = "LAST_LINE_READ";
+constexpr std::string_view kAddedKey = "ADDED_WORDS_DIM";
+constexpr std::string_view kChristKey = "WORDS_OF_CHRIST_RED";
+
+// The display settings that the pager's keys switch: saved at exit like the position, a
+// line added only for a setting that is on, so that a configuration that never had them
+// stays as it was.
+struct DisplaySetting {
+  std::string_view key;
+  std::string_view name;     // as the line writes it
+  std::string_view comment;  // above a line that is added
+  bool* value;
+};
+const DisplaySetting kDisplaySettings[] = {
+    {kAddedKey, "Added_Words_Dim",
+     ";ADDED WORDS DIM shows the translators' added words dim (A in the reader)", &AddedWordsDim},
+    {kChristKey, "Words_Of_Christ_Red",
+     ";WORDS OF CHRIST RED shows the words of Christ in red (R in the reader)", &WordsOfChristRed},
+};
+
+std::string DisplaySettingLine(const DisplaySetting& setting) {
+  return std::string(setting.name) + (*setting.value ? " = YES" : " = NO");
+}
 
 // The value of a setting line: everything from the second character after the first
 // "=". The character right after the "=" is always skipped, which is the blank in the
@@ -72,6 +95,10 @@ void ApplySetting(const std::string& upper) {
     GuideListTop = CurrentGuide - 8 < 1 ? 1 : CurrentGuide - 8;
   } else if (upper.starts_with(kLineKey)) {
     LastLineRead = LineNumberValue(SettingValue(upper));
+  } else {
+    // Read as the keep option is: only "= YES" turns a setting on.
+    for (const DisplaySetting& setting : kDisplaySettings)
+      if (upper.starts_with(setting.key)) *setting.value = upper.find("= YES") != std::string::npos;
   }
 }
 
@@ -102,6 +129,7 @@ void SaveConfig() {
   bool fileFound = false;
   bool guideFound = false;
   bool lineFound = false;
+  bool displayFound[std::size(kDisplaySettings)] = {};
   while (!AtEnd(config)) {
     std::string line = ReadLine(config, kLineLimit);
     if (UpperText(line).starts_with(kFileKey)) {
@@ -115,6 +143,11 @@ void SaveConfig() {
     if (UpperText(line).starts_with(kLineKey)) {
       line = lineLine;
       lineFound = true;
+    }
+    for (size_t i = 0; i < std::size(kDisplaySettings); ++i) {
+      if (!UpperText(line).starts_with(kDisplaySettings[i].key)) continue;
+      line = DisplaySettingLine(kDisplaySettings[i]);
+      displayFound[i] = true;
     }
     WriteLine(scratch.file, line);
   }
@@ -134,6 +167,12 @@ void SaveConfig() {
     WriteLine(scratch.file);
     WriteLine(scratch.file, ";LAST LINE READ will be the top line at the next start");
     WriteLine(scratch.file, lineLine);
+  }
+  for (size_t i = 0; i < std::size(kDisplaySettings); ++i) {
+    if (displayFound[i] || !*kDisplaySettings[i].value) continue;
+    WriteLine(scratch.file);
+    WriteLine(scratch.file, kDisplaySettings[i].comment);
+    WriteLine(scratch.file, DisplaySettingLine(kDisplaySettings[i]));
   }
   Close(config);
   scratch.Commit(kConfigName);

@@ -3,6 +3,7 @@
 #pragma once
 
 void ReadConfig();
-// Records LastFileRead, CurrentGuide and LastLineRead, which the shutdown sets first.
+// Records LastFileRead, CurrentGuide and LastLineRead, which the shutdown sets first, and
+// the display settings (the added words dim, the words of Christ red).
 void SaveConfig();
 void ToggleKeepCompiled();

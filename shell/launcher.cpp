@@ -61,7 +61,8 @@ constexpr std::array<std::string_view, 9> kLinkedFiles = {
 // directories (kTranslations).
 
 const char kUsage[] =
-    "Usage: sorvel [--help | --version | REFERENCE... | --find [--count] WORDS...]\n";
+    "Usage: sorvel [--help | --version | REFERENCE... | --find [--count] WORDS... |\n"
+    "              --strongs NUMBER...]\n";
 const char kHelp[] =
     "\n"
     "Sorvel is a full-screen reader for the King James Bible in an 80x25 terminal.\n"
@@ -88,7 +89,10 @@ const char kHelp[] =
     "             possessive only, and \"in REF\" at the end (in 1jn, in rom-jude,\n"
     "             in gen 1, exo 20) keeps to part of the Bible; exit code 0 when\n"
     "             a verse was found, 1 when none was\n"
-    "  --count    with --find, print only the number of verses found\n";
+    "  --count    with --find, print only the number of verses found\n"
+    "  --strongs NUMBER...\n"
+    "             print the lexicon entry of each Strong's number (G25, H7225);\n"
+    "             --find G25 lists the verses whose words carry it\n";
 
 const char kLicence[] =
     "Copyright (c) 2026 The Sorvel developers\n"
@@ -341,7 +345,8 @@ int RunReader(const fs::path& program, const fs::path& dir) {
   return kExitFailure;
 }
 
-// Prints the verses that the arguments name, or that a word search (--find) finds.
+// Prints the verses that the arguments name, or that a word search (--find) finds, or
+// lexicon entries (--strongs).
 // Printing only reads the book texts, so it reads them from the user's own data
 // directory when there is one, and otherwise from the installed template: a first
 // `sorvel John 3:16` makes no directory.
@@ -365,8 +370,10 @@ int PrintFromData(const fs::path& program, const fs::path& templ, const fs::path
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A word search hands its words to the reader as they are, "-word" ones too.
-  const bool find = argc >= 2 && std::string_view(argv[1]) == "--find";
+  // A word search hands its words to the reader as they are, "-word" ones too, and so
+  // does a lexicon look-up its numbers.
+  const bool find = argc >= 2 && (std::string_view(argv[1]) == "--find" ||
+                                  std::string_view(argv[1]) == "--strongs");
   if (argc == 2 && !find) {
     const std::string_view arg = argv[1];
     if (arg == "--help") {

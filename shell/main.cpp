@@ -12,6 +12,7 @@
 #include "shell/find_command.h"
 #include "shell/print_verses.h"
 #include "shell/startup.h"
+#include "shell/strongs_command.h"
 
 int main(int argc, char** argv) {
   // A file size limit (ulimit -f) would kill the program at the write that reaches it,
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
   std::signal(SIGXFSZ, SIG_IGN);
   if (argc >= 2 && std::string_view(argv[1]) == "--find")
     return RunFindCommand(argc - 2, argv + 2, stdout, stderr);
+  if (argc >= 2 && std::string_view(argv[1]) == "--strongs")
+    return RunStrongsCommand(argc - 2, argv + 2, stdout, stderr);
   if (argc > 1) return PrintVerses(std::vector<std::string>(argv + 1, argv + argc), stdout, stderr);
   std::string why;
   std::unique_ptr<ConsoleBackend> terminal = OpenTerminalConsole(why);

@@ -24,7 +24,7 @@
 namespace {
 
 const char kUsage[] =
-    "Usage: sorvel [REFERENCE... | --find [--count] WORDS...]\n"
+    "Usage: sorvel [REFERENCE... | --find [--count] WORDS... | --strongs NUMBER...]\n"
     "  (for example: sorvel John 3:16 ps23, or sorvel --find living water)\n";
 
 // No reference is written in more arguments than this, however the shell splits it

@@ -38,9 +38,9 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 
 // The line to record: the top row's, unless the users' guide stands in for a document
 // that was missing, whose lines are no lines of the document the next start opens, or
-// the results of a word search stand in for the document read before it.
+// the results of a word search or a lexicon entry stand in for the document read before.
 int LineToRecord() {
-  if (DocPath == kResultsFile) return LineBeforeSearch;
+  if (HeldDocumentShown()) return LineBeforeSearch;
   return UsersGuideStandsIn() ? 1 : TopLineNumber();
 }
 

@@ -1,6 +1,7 @@
 // `sorvel --find`: the verses on standard output one a line, --count, the exit codes,
 // and what is said when there is nothing to search for, no book list, a book file that
-// cannot be read, a standard output that cannot be written, or too many words.
+// cannot be read, a standard output that cannot be written, too many words; and
+// `sorvel --strongs`, the lexicon's entries.
 #include "shell/find_command.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "find_fixture.h"
+#include "shell/strongs_command.h"
 #include "support/locale_env.h"
 
 namespace {
@@ -22,10 +24,10 @@ class FindCommandTest : public FindScenario {
  protected:
   // Runs the command with the arguments after "--find"; its output and messages land
   // in out and err.
-  int Find(std::vector<const char*> args) {
+  int Find(std::vector<const char*> args, decltype(RunFindCommand)* command = RunFindCommand) {
     std::FILE* o = std::tmpfile();
     std::FILE* e = std::tmpfile();
-    const int code = RunFindCommand(static_cast<int>(args.size()), args.data(), o, e);
+    const int code = command(static_cast<int>(args.size()), args.data(), o, e);
     out = Contents(o);
     err = Contents(e);
     return code;
@@ -71,6 +73,42 @@ TEST_F(FindCommandTest, AStrongsNumberListsAndCountsItsVerses) {
   EXPECT_EQ(out.rfind("John 7:38 He that", 0), 0u) << out;
   EXPECT_EQ(Find({"G1", "--count"}), 1);
   EXPECT_EQ(out, "0\n");
+}
+
+TEST_F(FindCommandTest, StrongsPrintsTheEntriesInUtf8) {
+  EXPECT_EQ(Find({"g01431", "H4325"}, RunStrongsCommand), 0);
+  EXPECT_EQ(out,
+            "G1431  \xCE\xB4\xCF\x89\xCF\x81\xCE\xB5\xCE\xAC  d\xC5\x8Dre\xC3\xA1  [do-reh-ah']\n"
+            "Definition: from G1435; a gratuity:--gift.\n"
+            "KJV: gift 11\n"
+            "\n"
+            "H4325  mayim  [mah'-yim]\n"
+            "Definition: water.\n"
+            "KJV: water 580\n");
+  EXPECT_EQ(err, "");
+}
+
+TEST_F(FindCommandTest, StrongsSaysWhatIsWrong) {
+  struct Case {
+    std::vector<const char*> args;
+    int code;
+    const char* printed;
+    const char* said;
+  };
+  const Case cases[] = {
+      {{"G2316", "H4325"}, 1, "H4325  mayim", "no entry for G2316"},
+      {{"G25x"}, 2, "", "not a Strong's number: G25x"},
+      {{"H4325", "0"}, 2, "", "not a Strong's number: 0"},
+      {{}, 2, "", "needs a Strong's number"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Find(c.args, RunStrongsCommand), c.code) << c.said;
+    EXPECT_EQ(out.rfind(c.printed, 0), 0u) << out;
+    EXPECT_NE(err.find(c.said), std::string::npos) << err;
+  }
+  Remove("sorvel.lex");
+  EXPECT_EQ(Find({"G25"}, RunStrongsCommand), 2);
+  EXPECT_NE(err.find("no lexicon"), std::string::npos) << err;
 }
 
 TEST_F(FindCommandTest, NothingFoundExitsWithOne) {

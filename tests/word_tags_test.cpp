@@ -134,6 +134,26 @@ void ExpectLookUpsAsParsed(TextPieces& pieces, const std::vector<VerseTags>& ver
   EXPECT_FALSE(LookUpVerseTags(pieces, {66, 22, 21}).has_value());
 }
 
+// The places of the verses' chapters looked up in Bible order, each from where the last
+// look-up ended, as a page's rows are: the same answers as a search for each, verses
+// without tags among them. Every place, and then every second or third, so that the
+// verse after the last one looked up is not always the one wanted.
+void ExpectInOrderLookUpsAsParsed(TextPieces& pieces, const std::vector<VerseTags>& verses) {
+  for (int skip = 0; skip <= 2; ++skip) {
+    uint64_t from = 0;
+    for (int chapter = 0; chapter <= verses.back().place.chapter + 1; ++chapter)
+      for (int verse = 0; verse <= 25; verse += 1 + skip * (chapter % 2)) {
+        const VersePlace place{1, chapter, verse};
+        const VerseTags* expected = FindVerseTags(verses, place);
+        const std::optional<VerseTags> found = LookUpVerseTags(pieces, place, from);
+        ASSERT_EQ(found.has_value(), expected != nullptr) << chapter << ":" << verse;
+        if (expected != nullptr) {
+          EXPECT_EQ(*found, *expected);
+        }
+      }
+  }
+}
+
 TEST(WordTagLookUp, FindsEachVerseAsTheWholeFileReads) {
   const std::vector<VerseTags> verses = ManyVerses();
   const std::string text = TagFileOf(verses);
@@ -144,6 +164,7 @@ TEST(WordTagLookUp, FindsEachVerseAsTheWholeFileReads) {
   ASSERT_EQ(parsed, verses);
   MemoryPieces memory(text);
   ExpectLookUpsAsParsed(memory, verses);
+  ExpectInOrderLookUpsAsParsed(memory, verses);
 
   ScratchDir dir("tags");
   ASSERT_TRUE(WriteFile(dir / "sorvel.tag", text));
@@ -153,6 +174,7 @@ TEST(WordTagLookUp, FindsEachVerseAsTheWholeFileReads) {
     FilePieces file(kWordTagsFile);
     EXPECT_TRUE(file.IsOpen());
     ExpectLookUpsAsParsed(file, verses);
+    ExpectInOrderLookUpsAsParsed(file, verses);
     // A directory or a missing file is an empty text.
     std::filesystem::create_directory(dir / "kjv");
     FilePieces directory("kjv");

@@ -68,15 +68,24 @@ bool FilePieces::Read(uint64_t at, size_t n, std::string& out) {
   if (at >= size_ || n == 0) return true;
   const uint64_t end = std::min<uint64_t>(size_, at + n);
   if (n >= kPassPiece) return ReadFully(fd_, at, out, static_cast<size_t>(end - at));
-  if (at < blockAt_ || end > blockAt_ + block_.size()) {
-    // Whole blocks around the piece, so that the next steps near it are served here. A
-    // file that shrank or failed under the reader keeps nothing of this read.
+  auto holds = [&](const Block& b) { return at >= b.at && end <= b.at + b.bytes.size(); };
+  auto kept = std::find_if(blocks_.begin(), blocks_.end(), holds);
+  if (kept == blocks_.end()) {
+    // Whole blocks around the piece, so that the next steps near it are served here; the
+    // oldest blocks kept make room. A file that shrank or failed under the reader keeps
+    // nothing of this read.
     const uint64_t from = at / kBlock * kBlock;
     const uint64_t to = std::min<uint64_t>(size_, (end + kBlock - 1) / kBlock * kBlock);
-    blockAt_ = from;
-    if (!ReadFully(fd_, from, block_, static_cast<size_t>(to - from))) return false;
+    Block block{from, {}};
+    if (!ReadFully(fd_, from, block.bytes, static_cast<size_t>(to - from))) return false;
+    if (blocks_.size() == kKeptBlocks) blocks_.pop_back();
+    blocks_.insert(blocks_.begin(), std::move(block));
+    kept = blocks_.begin();
+  } else if (kept != blocks_.begin()) {
+    std::rotate(blocks_.begin(), kept, kept + 1);  // the newest first
+    kept = blocks_.begin();
   }
-  out.assign(block_, static_cast<size_t>(at - blockAt_), static_cast<size_t>(end - at));
+  out.assign(kept->bytes, static_cast<size_t>(at - kept->at), static_cast<size_t>(end - at));
   return true;
 }
 

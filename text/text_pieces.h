@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A text that can be read at any offset.
 class TextPieces {
@@ -35,8 +36,9 @@ class MemoryPieces : public TextPieces {
 // A file of the data directory, by its DOS name, kept open while the object lives. A
 // name that stands for no regular file (missing, a directory, a named pipe, a device)
 // opens as an empty text, so a damaged data directory costs the lookups their answers,
-// never a hang or the run. The last blocks read are kept, so the steps of a lookup that
-// fall close together read the disk once.
+// never a hang or the run. The last blocks read are kept (a few dozen KiB), so the steps
+// of a lookup that fall close together read the disk once, and so do the first steps of
+// the lookups after it, which halve the file at the same places.
 class FilePieces : public TextPieces {
  public:
   explicit FilePieces(std::string_view name);
@@ -50,8 +52,12 @@ class FilePieces : public TextPieces {
  private:
   int fd_ = -1;
   uint64_t size_ = 0;
-  std::string block_;  // the bytes from blockAt_ on, as last read
-  uint64_t blockAt_ = 0;
+  struct Block {
+    uint64_t at;
+    std::string bytes;
+  };
+  static constexpr size_t kKeptBlocks = 16;
+  std::vector<Block> blocks_;  // the newest first
 };
 
 // The offset of the first line that starts at or after `at` (0 is a line start, and so

@@ -165,8 +165,23 @@ const VerseTags* FindVerseTags(const std::vector<VerseTags>& verses, const Verse
 }
 
 std::optional<VerseTags> LookUpVerseTags(TextPieces& file, const VersePlace& place) {
-  const std::optional<uint64_t> start = FirstRecordNotBelow(
-      file.Size(), place, [&file](uint64_t at) { return VerseLineFrom(file, at); });
+  uint64_t from = 0;
+  return LookUpVerseTags(file, place, from);
+}
+
+std::optional<VerseTags> LookUpVerseTags(TextPieces& file, const VersePlace& place,
+                                         uint64_t& from) {
+  std::optional<uint64_t> start;
+  if (from > 0) {
+    // The verses after the one looked up last start here: the one wanted is the first of
+    // them, or has no lines.
+    const std::optional<std::pair<uint64_t, VersePlace>> line = VerseLineFrom(file, from);
+    if (!line || place < line->second) return std::nullopt;
+    if (line->second == place) start = line->first;
+  }
+  if (!start)
+    start = FirstRecordNotBelow(file.Size(), place,
+                                [&file](uint64_t at) { return VerseLineFrom(file, at); });
   if (!start) return std::nullopt;
   // The verse's lines, and the comments among them, up to the first line of another verse.
   std::string lines, piece;
@@ -179,6 +194,7 @@ std::optional<VerseTags> LookUpVerseTags(TextPieces& file, const VersePlace& pla
     lines += piece;
     at = next;
   }
+  from = at;
   std::vector<VerseTags> verses;
   std::string error;
   if (!ParseWordTags(lines, verses, error) || verses.size() != 1 || verses[0].place != place)

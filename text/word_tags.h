@@ -72,6 +72,11 @@ const VerseTags* FindVerseTags(const std::vector<VerseTags>& verses, const Verse
 // are in Bible order): nothing for a verse without tags, and for a file that cannot be
 // read there or whose lines of the verse are broken.
 std::optional<VerseTags> LookUpVerseTags(TextPieces& file, const VersePlace& place);
+// The same for verses looked up in Bible order, as a page's rows are: `from` is 0, or
+// where the lines of a verse before `place` looked up so ended; the verse is then read
+// from there without a search. On return it is where the lines of the verses after
+// `place` begin, as far as the look-up saw, for the next one.
+std::optional<VerseTags> LookUpVerseTags(TextPieces& file, const VersePlace& place, uint64_t& from);
 
 // Every verse of a tag file that has a word carrying the number, in file order (Bible
 // order), each once. The file is read once, a piece at a time.

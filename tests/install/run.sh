@@ -118,6 +118,13 @@ count=$(HOME="$WORK/homefind" "$BIN" --find water -living --count 2>&1)
 HOME="$WORK/homefind" "$BIN" --find zqzqzq > "$WORK/out" 2>&1
 code=$?
 [ $code -eq 1 ] || fail "--find of an unknown word gave exit code $code, not 1"
+# The word study's files reach the command too: a lexicon entry, and a number's verses.
+entry=$(HOME="$WORK/homefind" "$BIN" --strongs g0025 2>&1)
+[ $? -eq 0 ] || fail "--strongs g0025 did not exit with 0: $entry"
+echo "$entry" | grep -q '^G25  ' || fail "--strongs g0025 printed '$entry'"
+echo "$entry" | grep -q '^KJV: love ' || fail "--strongs g0025 printed no renderings: '$entry'"
+count=$(HOME="$WORK/homefind" "$BIN" --find G25 --count 2>&1)
+[ "$count" -gt 50 ] 2>/dev/null || fail "--find G25 --count printed '$count'"
 
 # ---- tmux ----
 mkdir -p "$HOMEDIR" "$WORK/elsewhere"
