@@ -13,7 +13,8 @@ RELEASE := build/release
 # sanitizer and fuzzer runtime (clang-runtime: the one of the installed clang, see
 # cmake/packages.sh); the benchmarks add Google Benchmark and less, their peer.
 DATA_PACKAGES := bible-kjv sword-dict-naves libsword-utils sword-text-kjv sword-text-web \
-  sword-text-sparv sword-dict-strongs-greek sword-dict-strongs-hebrew
+  sword-text-sparv sword-dict-strongs-greek sword-dict-strongs-hebrew sword-comm-mhcc \
+  sword-comm-scofield sword-comm-tdavid
 RUN_PACKAGES := g++ cmake make $(DATA_PACKAGES)
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev tmux clang clang-runtime
 BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev less

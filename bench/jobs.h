@@ -16,6 +16,10 @@ void RunIndexJob(const BenchPaths& paths);
 // loading Revelation, in-process; `sorvel jn3:16` into a pipe against `bible -f jn3:16`.
 void RunReferenceJobs(const BenchPaths& paths);
 
+// 20: C on a verse to its notes on screen against G from it to a verse of another book,
+// in-process.
+void RunNotesJob(const BenchPaths& paths);
+
 // 9: an index block of a million same-book entries over Psalms, in-process, against
 // reading the index file once.
 void RunIndexBlockJob(const BenchPaths& paths);

@@ -34,7 +34,15 @@ int main(int argc, char** argv) {
               sysconf(_SC_NPROCESSORS_ONLN), CpuModel().c_str());
   std::fflush(stdout);
   const BookFacts facts = ReadBookFacts(paths.dataDir);
-  (void)facts;
+  RunGuideJobs(paths, facts);
+  const PeakMemory memory = RunTerminalJobs(paths);
+  RunIndexJob(paths);
+  ReportPeakMemory(memory);
+  RunReferenceJobs(paths);
+  RunIndexBlockJob(paths);
+  RunFindJobs(paths);
+  RunTextJobs(paths);
   RunWordStudyJobs(paths);
+  RunNotesJob(paths);
   return 0;
 }

@@ -4,7 +4,8 @@
 // page drawn, in the same run: both build the same document, so the figure is what
 // finding the verse costs beside the load. 8 is `sorvel jn3:16` with its output in a
 // pipe, against `bible -f jn3:16`, each a process from fork to exit with the pipe read to
-// its end.
+// its end. 20 is C on a verse, from the key to the notes drawn, against G from the same
+// verse to a verse of another book, from the Enter to the page drawn.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 #include "navigation/book_picker.h"
 #include "reader/document.h"
 #include "reader/goto.h"
+#include "reader/notes_view.h"
 #include "reader/page_view.h"
 #include "shell/globals.h"
 
@@ -45,15 +47,22 @@ void Fail(const std::string& what) {
   std::exit(1);
 }
 
-// Genesis loaded and its first page drawn, as the pager shows it after start-up.
-void ShowGenesis() {
+// A book loaded and drawn from the line of a verse (its first line when none is named),
+// as the pager shows it.
+void ShowBook(int book, const BibleRef& at = {}) {
   FreeDocument();
-  ChooseBook(1);
+  ChooseBook(book);
   SetWindow(1, 1, kScreenCols, kScreenRows);
   LoadDocument();
-  PageStart = ListHead->next;
+  PageStart = at.book == 0 ? ListHead->next : FindVerseLine(at);
+  if (PageStart == nullptr) Fail("the book has no such verse");
   DrawPagerFrame();
   DrawPage();
+}
+
+// Genesis loaded and its first page drawn, as the pager shows it after start-up.
+void ShowGenesis() {
+  ShowBook(1);
 }
 
 void DrawTheNewPage() {
@@ -125,7 +134,64 @@ std::chrono::nanoseconds RunIntoPipe(const std::vector<std::string>& argv, const
   return took;
 }
 
+// C on the verse on the top row of its book, from the key to the notes drawn.
+double NotesOf(const BibleRef& verse) {
+  ShowBook(verse.book, verse);
+  const auto start = Clock::now();
+  ShowNotesOfTopRow();
+  DrawTheNewPage();
+  const double ms = Milliseconds(Clock::now() - start);
+  if (DocTitle != "Notes on " + DisplayReference(verse)) Fail("C did not show the notes");
+  return ms;
+}
+
+// G from a verse to a verse of another book, from the Enter to the page drawn.
+double GoToOtherBook(const BibleRef& from, const char* keys, int book) {
+  ShowBook(from.book, from);
+  console.Keys(keys);
+  GoToReference();
+  DrawTheNewPage();
+  const double ms = Milliseconds(Clock::now() - console.enterAt);
+  if (CurrentBook != book) Fail("G did not reach the other book");
+  return ms;
+}
+
 }  // namespace
+
+void RunNotesJob(const BenchPaths& paths) {
+  const std::string dir = MakeWorkDir(paths, "notes");
+  StartProgramIn(dir);
+  UseBackend(&console);
+  NormalColor = 11;
+  const struct {
+    const char* name;
+    BibleRef verse;
+    const char* keys;  // G's answer: a verse of another book
+    int book;
+    const char* peer;
+  } cases[] = {
+      {"20 C on JOH 3:16, key to notes on screen",
+       {43, 3, 16, 0},
+       "rom 5:8<Enter>",
+       45,
+       "G-to-ROM-5:8"},
+      {"20 C on PSA 119:105 (the largest notes), key to notes",
+       {19, 119, 105, 0},
+       "isa 55:11<Enter>",
+       23,
+       "G-to-ISA-55:11"},
+  };
+  for (const auto& c : cases) {
+    std::vector<double> ours, peer;
+    for (int i = 0; i < 41; ++i) {
+      ours.push_back(NotesOf(c.verse));
+      peer.push_back(GoToOtherBook(c.verse, c.keys, c.book));
+    }
+    Report(c.name, Median(ours), c.peer, Median(peer), "ms", 2.0);
+  }
+  FreeDocument();
+  RemoveWorkDir(dir);
+}
 
 void RunReferenceJobs(const BenchPaths& paths) {
   const std::string dir = MakeWorkDir(paths, "goto");

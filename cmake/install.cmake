@@ -65,7 +65,8 @@ install(CODE "
     message(FATAL_ERROR \"The data directory ${SORVEL_BUILT_DATA} is not built: run \"
       \"'cmake --build ${CMAKE_BINARY_DIR} --target sorvel_data' (or 'make data') first.\")
   endif()")
-install(DIRECTORY ${SORVEL_BUILT_DATA}/kjv DESTINATION ${SORVEL_INSTALL_TEMPLATE_DIR}
+install(DIRECTORY ${SORVEL_BUILT_DATA}/kjv ${SORVEL_BUILT_DATA}/notes
+  DESTINATION ${SORVEL_INSTALL_TEMPLATE_DIR}
   FILE_PERMISSIONS OWNER_READ GROUP_READ WORLD_READ
   FILES_MATCHING PATTERN "*.txt")
 install(DIRECTORY ${SORVEL_BUILT_DATA}/ DESTINATION ${SORVEL_INSTALL_TEMPLATE_DIR}
@@ -74,7 +75,7 @@ install(DIRECTORY ${SORVEL_BUILT_DATA}/ DESTINATION ${SORVEL_INSTALL_TEMPLATE_DI
   PATTERN "sorvel.bkl" PATTERN "sorvel.idl" PATTERN "sorvel.idx" PATTERN "sorvel.wdx" PATTERN "sorvel.doc"
   PATTERN "sorv_s_h.txt" PATTERN "sorvel.cfg" PATTERN "*.sgl"
   PATTERN "sorvel.tag" PATTERN "sorvel.sdx" PATTERN "sorvel.lex"
-  PATTERN "kjv" EXCLUDE PATTERN "CMakeFiles" EXCLUDE)
+  PATTERN "kjv" EXCLUDE PATTERN "notes" EXCLUDE PATTERN "CMakeFiles" EXCLUDE)
 
 install(FILES ${CMAKE_SOURCE_DIR}/doc/sorvel.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 

@@ -574,6 +574,42 @@ bool ReadRest(TextFile& f, std::string& bytes, size_t limit) {
   return true;
 }
 
+bool ReadPiece(TextFile& f, uint64_t offset, size_t length, std::string& bytes) {
+  TextFileImpl& impl = OpenFileOrStop(f, Direction::kRead);
+  bytes.clear();
+  if (impl.fd < 0) {
+    // A held text is its buffer, whole; a device has no places to read from.
+    if (impl.device != DeviceKind::kNone || offset > impl.buffer.size() ||
+        length > impl.buffer.size() - offset)
+      return false;
+    bytes.assign(impl.buffer, static_cast<size_t>(offset), length);
+    return true;
+  }
+  if (const int injected = CountFileOperation()) FailFileOperation(injected, 0, "read", impl.name);
+  bytes.resize(length);
+  size_t have = 0;
+  while (have < length) {
+    const ssize_t got = OnDisk(impl.name, [&] {
+      ssize_t n;
+      do {
+        n = pread(impl.fd, bytes.data() + have, length - have, static_cast<off_t>(offset + have));
+      } while (n < 0 && errno == EINTR);
+      return n;
+    });
+    if (got < 0) {
+      const int err = errno;
+      bytes.clear();
+      FailFileOperation(DosErrorFromErrno(err, FileAction::kRead), err, "read", impl.name);
+    }
+    if (got == 0) {
+      bytes.clear();
+      return false;
+    }
+    have += static_cast<size_t>(got);
+  }
+  return true;
+}
+
 void Write(TextFile& f, std::string_view text) {
   TextFileImpl& impl = OpenFileOrStop(f, Direction::kWrite);
   impl.buffer += text;

@@ -66,6 +66,11 @@ std::string ReadLine(TextFile& f, int n = 255);
 // itself. The blocks are read, counted and kept on screen as for the reads above. False
 // when the rest holds more than `limit` characters; reading then stops at the limit.
 bool ReadRest(TextFile& f, std::string& bytes, size_t limit);
+// The `length` characters from `offset` of a file open for reading (a regular file or a
+// held text), in place of what `bytes` held, whatever has been read from it before and
+// without moving where the next read goes: for a data file whose index gives where each
+// of its records stands. False, with `bytes` empty, when the file ends before that.
+bool ReadPiece(TextFile& f, uint64_t offset, size_t length, std::string& bytes);
 
 // Writing.
 void Write(TextFile& f, std::string_view text);

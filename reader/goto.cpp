@@ -14,9 +14,12 @@
 #include "console/helpers.h"
 #include "console/line_editor.h"
 #include "reader/document.h"
+#include "reader/held_documents.h"
 #include "reader/page_view.h"
 #include "shell/globals.h"
 #include "text/book_text.h"
+#include "text/note_file.h"
+#include "text/verse_notes.h"
 
 namespace {
 
@@ -53,7 +56,7 @@ std::string AskForReference() {
   MoveCursor(field + kFieldWidth + 2, kScreenRows);
   WriteText(kHint);
   SetNormalColours(NormalColor);
-  std::string answer = TopRowReference();
+  std::string answer = OfferedReference();
   const EditEnd end = EditLine(field, kScreenRows, kFieldWidth, answer, InsertMode, LastEditKey);
   return end == EditEnd::kEsc ? std::string() : answer;
 }
@@ -115,6 +118,37 @@ std::string TopRowReference() {
   for (int row = 1; row <= kPageLines && node != nullptr; ++row, node = node->next)
     if (VerseLineReference(node->text, ref)) return DisplayReference(ref);
   return {};
+}
+
+bool LineHoldsReference(std::string_view text) {
+  return !FindNoteReferences(text).empty();
+}
+
+std::string TopRowWrittenReference() {
+  if (PageTop == nullptr) return {};
+  const std::string& text = PageTop->text;
+  for (const NoteReference& r : FindNoteReferences(text)) {
+    const std::string_view written = std::string_view(text).substr(r.begin, r.length);
+    std::vector<ReferenceSpan> spans;
+    if (!ParseReferenceList(written, spans) || spans.size() != 1) continue;
+    // The names are longer than the codes: a long run across books is offered as it is
+    // written, so that it fits the field.
+    std::string offered = DisplaySpan(spans.front());
+    if (offered.size() > static_cast<size_t>(kFieldWidth)) offered = std::string(written);
+    return offered;
+  }
+  return {};
+}
+
+std::string OfferedReference() {
+  std::string offered = TopRowWrittenReference();
+  if (!offered.empty()) return offered;
+  // The notes hold no verse lines; their rows without a reference stand for the verse
+  // the notes are on, so that G and Enter go back to it.
+  VersePlace notesVerse;
+  if (HeldDocumentShown() && NotesTitleVerse(DocTitle, notesVerse))
+    return DisplayReference({notesVerse.book, notesVerse.chapter, notesVerse.verse, 0});
+  return TopRowReference();
 }
 
 void GoToReference() {

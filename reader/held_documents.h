@@ -1,7 +1,7 @@
 // The documents that a run makes in memory and shows in place of the one read (the
-// search results, a lexicon entry): their names, which no file of the data directory
-// has, and whether one is shown. The configuration never names them: while one is
-// shown, the exit records the document read before it.
+// search results, a lexicon entry, a verse's notes): their names, which no file of the data
+// directory has, and whether one is shown. The configuration never names them: while one is shown,
+// the exit records the document read before it.
 #pragma once
 
 #include <string_view>
@@ -14,8 +14,11 @@
 inline constexpr std::string_view kResultsFile = "~found~.txt";
 // The name a lexicon entry is held under, likewise.
 inline constexpr std::string_view kLexiconEntryFile = "~lexicon~.txt";
+// The name a verse's notes are held under, likewise.
+inline constexpr std::string_view kNotesFile = "~notes~.txt";
 
-// True while the results or a lexicon entry stand in for the document read before.
+// True while the results, a lexicon entry or a verse's notes stand in for the document
+// read before.
 inline bool HeldDocumentShown() {
-  return DocPath == kResultsFile || DocPath == kLexiconEntryFile;
+  return DocPath == kResultsFile || DocPath == kLexiconEntryFile || DocPath == kNotesFile;
 }

@@ -13,6 +13,7 @@
 #include "reader/document.h"
 #include "reader/find_results.h"
 #include "reader/lexicon_entry.h"
+#include "reader/notes_view.h"
 #include "reader/page_view.h"
 #include "shell/globals.h"
 
@@ -61,6 +62,7 @@ constexpr DocumentKind kDocumentKinds[] = {
     {std::string_view(kResultsKind), SearchAgain},
     {"DOC", OpenUsersGuideAgain},
     {std::string_view(kLexiconKind), OpenLexiconAgain},
+    {kNotesKind, OpenNotesAgain},
 };
 
 // Loads the document of an id; false when the id names no kind or the kind cannot make

@@ -1,8 +1,8 @@
 // The reading screen: the loaded document 23 lines at a time between a top bar naming
 // it and a bottom bar listing the keys, moved by page, by line and to either end, with
-// the index, the study guides and the export one key away; and the word study: the
-// pick of a word for its lexicon entry, and the colours of the added words and of the
-// words of Christ.
+// the index, the study guides and the export one key away; go-to, the word search and a
+// verse's notes as well; and the word study: the pick of a word for its lexicon entry,
+// and the colours of the added words and of the words of Christ.
 #include "reader/pager.h"
 
 #include <chrono>
@@ -19,6 +19,7 @@
 #include "reader/goto.h"
 #include "reader/history.h"
 #include "reader/lexicon_entry.h"
+#include "reader/notes_view.h"
 #include "reader/page_view.h"
 #include "reader/word_pick.h"
 #include "shell/globals.h"
@@ -34,7 +35,7 @@ struct Pager {
 KeyRow<Pager>::Condition NotAtFirstLine, NotAtLastLine, HasPlaceBack, HasPlaceForward;
 KeyRow<Pager>::Action HomeKey, PageUpKey, PageDownKey, EndKey, UpKey, DownKey, ExitKey, EscKey,
     IndexKey, StudyKey, WriteKey, GoToKey, FindKey, BackKey, ForwardKey, PickKey, AddedKey,
-    ChristKey;
+    ChristKey, NotesKey;
 
 // The pager's keys (letters upper-cased). A key that cannot move the page, and any key
 // not listed, is refused with ErrorBeep.
@@ -63,6 +64,8 @@ constexpr KeyRow<Pager> kPagerKeys[] = {
     {Plain('L'),                Always<Pager>,   PickKey},
     {Plain('A'),                Always<Pager>,   AddedKey},
     {Plain('R'),                Always<Pager>,   ChristKey},
+    // The notes of the top row's verse, on a key that had no meaning here.
+    {Plain('C'),            Always<Pager>,   NotesKey},
 };
 // clang-format on
 
@@ -253,6 +256,15 @@ void BackKey(Pager&) {
 void ForwardKey(Pager&) {
   GoForward();
   Redraw();
+}
+
+// C shows the notes of the top row's verse, and B comes back; the same page when there
+// are none.
+void NotesKey(Pager&) {
+  const ReadingPlace from = ShownPlace();
+  ShowNotesOfTopRow();
+  Redraw();
+  RecordJump(from);
 }
 
 // The first page of a run opens where the last run left the reader (LastLineRead), when

@@ -98,8 +98,9 @@ extern std::string SaveToName;
 extern std::string LastSearch;
 extern std::string LastFoundSearch;
 extern std::vector<std::string> LastFoundRefs;
-// The top line of the document read before the results were shown, which the exit
-// records while the results stand in its place (the next start reopens that document).
+// The top line of the document read before the results (or a verse's notes) were shown,
+// which the exit records while they stand in its place (the next start reopens that
+// document).
 extern int LineBeforeSearch;
 
 // A place the reader was at: the document, by the id the history opens it again by

@@ -8,13 +8,14 @@
 // program, changes into it and replaces itself with the reader, whose exit code, signals
 // and terminal are then the reader's own.
 //
-// The template's large files that the reader only reads (the book texts, the book list,
-// the index and the two guides) are linked, so every user shares one copy and an update
-// of the installed data reaches every user. Everything else (the configuration, the
-// study guide list and the sample guides) is copied, because the reader rewrites,
-// renames and erases those files and they must be the user's own. The book texts are
-// linked one by one inside a real kjv directory: anything the user writes into it then
-// lands in their own directory, never in the template.
+// The template's large files that the reader only reads (the book texts, the notes, the
+// book list, the index and the two guides) are linked, so every user shares one copy and
+// an update of the installed data reaches every user. Everything else (the
+// configuration, the study guide list and the sample guides) is copied, because the
+// reader rewrites, renames and erases those files and they must be the user's own. The
+// book texts and the notes are linked one by one inside real directories (kjv, notes and
+// its folders): anything the user writes into them then lands in their own directory,
+// never in the template.
 //
 // The directory is built under a temporary name beside it and renamed into place when
 // complete, so an interrupted first start never leaves a half-made directory behind.
@@ -58,11 +59,12 @@ constexpr std::array<std::string_view, 9> kLinkedFiles = {
     "sorvel.bkl", "sorvel.idl", "sorvel.idx", "sorvel.doc", "sorv_s_h.txt",
     "sorvel.wdx", "sorvel.tag", "sorvel.sdx", "sorvel.lex"};
 // The template's directories whose files are all linked are the translations' book
-// directories (kTranslations).
+// directories (kTranslations) and the notes (commentaries and related verses).
+constexpr std::string_view kNotesDirectory = "notes";
 
 const char kUsage[] =
     "Usage: sorvel [--help | --version | REFERENCE... | --find [--count] WORDS... |\n"
-    "              --strongs NUMBER...]\n";
+    "              --strongs NUMBER... | --notes REFERENCE]\n";
 const char kHelp[] =
     "\n"
     "Sorvel is a full-screen reader for the King James Bible in an 80x25 terminal.\n"
@@ -70,9 +72,9 @@ const char kHelp[] =
     "XDG_DATA_HOME is not set, and makes that directory on the first start.\n"
     "\n"
     "In the reader: PgUp/PgDn, Home/End and the arrows move, G goes to a verse,\n"
-    "Esc picks a book, I opens the topical index, S the study guides, W writes\n"
-    "the text to a file or printer, and Alt-X ends. See sorvel(1) for the whole\n"
-    "story.\n"
+    "C shows the verse's notes, Esc picks a book, I opens the topical index, S\n"
+    "the study guides, W writes the text to a file or printer, and Alt-X ends.\n"
+    "See sorvel(1) for the whole story.\n"
     "\n"
     "With references (sorvel John 3:16, sorvel ps 23 jn3:16-18) it prints their\n"
     "verses to standard output, one a line, instead of starting the reader. Lists\n"
@@ -92,12 +94,17 @@ const char kHelp[] =
     "  --count    with --find, print only the number of verses found\n"
     "  --strongs NUMBER...\n"
     "             print the lexicon entry of each Strong's number (G25, H7225);\n"
-    "             --find G25 lists the verses whose words carry it\n";
+    "             --find G25 lists the verses whose words carry it\n"
+    "  --notes REFERENCE\n"
+    "             print the verse's notes: the commentaries of Matthew Henry,\n"
+    "             Scofield and (in the Psalms) Spurgeon, and its related verses\n"
+    "             from Nave's Topical Bible\n";
 
 const char kLicence[] =
     "Copyright (c) 2026 The Sorvel developers\n"
     "MIT License: free to use, copy, change and share; no warranty (see LICENSE).\n"
-    "The KJV text and Nave's Topical Bible are in the public domain.\n";
+    "The KJV text, Nave's Topical Bible and the commentaries of the notes are in the\n"
+    "public domain.\n";
 
 // Says what went wrong on standard error, prefixed with the command's name.
 void Complain(const std::string& what) {
@@ -153,7 +160,7 @@ bool IsLinkedFile(const fs::path& relative) {
   if (relative.has_parent_path()) {
     for (const Translation& t : kTranslations)
       if (top == t.directory) return true;
-    return false;
+    return top == kNotesDirectory;
   }
   for (std::string_view f : kLinkedFiles)
     if (relative == f) return true;
@@ -346,7 +353,7 @@ int RunReader(const fs::path& program, const fs::path& dir) {
 }
 
 // Prints the verses that the arguments name, or that a word search (--find) finds, or
-// lexicon entries (--strongs).
+// lexicon entries (--strongs), or a verse's notes (--notes).
 // Printing only reads the book texts, so it reads them from the user's own data
 // directory when there is one, and otherwise from the installed template: a first
 // `sorvel John 3:16` makes no directory.
@@ -371,9 +378,10 @@ int PrintFromData(const fs::path& program, const fs::path& templ, const fs::path
 
 int main(int argc, char** argv) {
   // A word search hands its words to the reader as they are, "-word" ones too, and so
-  // does a lexicon look-up its numbers.
+  // does a lexicon look-up its numbers, and the notes their reference.
   const bool find = argc >= 2 && (std::string_view(argv[1]) == "--find" ||
-                                  std::string_view(argv[1]) == "--strongs");
+                                  std::string_view(argv[1]) == "--strongs" ||
+                                  std::string_view(argv[1]) == "--notes");
   if (argc == 2 && !find) {
     const std::string_view arg = argv[1];
     if (arg == "--help") {

@@ -1,6 +1,7 @@
 // Program entry: Sorvel works in the current directory. Without arguments it is the
 // full-screen reader; with references as arguments it prints their verses, and with
-// `--find WORDS...` the verses found, instead, and never opens the terminal.
+// `--find WORDS...` the verses found, and with `--notes REFERENCE` a verse's notes,
+// instead, and never opens the terminal.
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "console/terminal.h"
 #include "shell/find_command.h"
+#include "shell/notes_command.h"
 #include "shell/print_verses.h"
 #include "shell/startup.h"
 #include "shell/strongs_command.h"
@@ -23,6 +25,8 @@ int main(int argc, char** argv) {
     return RunFindCommand(argc - 2, argv + 2, stdout, stderr);
   if (argc >= 2 && std::string_view(argv[1]) == "--strongs")
     return RunStrongsCommand(argc - 2, argv + 2, stdout, stderr);
+  if (argc >= 2 && std::string_view(argv[1]) == "--notes")
+    return RunNotesCommand(argc - 2, argv + 2, stdout, stderr);
   if (argc > 1) return PrintVerses(std::vector<std::string>(argv + 1, argv + argc), stdout, stderr);
   std::string why;
   std::unique_ptr<ConsoleBackend> terminal = OpenTerminalConsole(why);

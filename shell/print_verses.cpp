@@ -24,8 +24,10 @@
 namespace {
 
 const char kUsage[] =
-    "Usage: sorvel [REFERENCE... | --find [--count] WORDS... | --strongs NUMBER...]\n"
-    "  (for example: sorvel John 3:16 ps23, or sorvel --find living water)\n";
+    "Usage: sorvel [REFERENCE... | --find [--count] WORDS... | --strongs NUMBER... |\n"
+    "               --notes REFERENCE]\n"
+    "  (for example: sorvel John 3:16 ps23, sorvel --find living water, or\n"
+    "  sorvel --notes John 3:16)\n";
 
 // No reference is written in more arguments than this, however the shell splits it
 // ("1" "Cor" "13" ":" "4" "-" "7" is seven), so the grouping looks no further ahead.

@@ -202,6 +202,33 @@ TEST(ParseNaveDump, GathersEveryReferenceOfATopic) {
   EXPECT_TRUE(topics[2].refs.empty());
 }
 
+TEST(ParseNaveDump, ReadsTheVersesWrittenBehindAOneChapterBooksReference) {
+  const struct {
+    const char* entry;
+    std::vector<std::string> refs;
+  } cases[] = {
+      {"<ref osisRef=\"Jude.1.1\">Jude 1</ref>:7; x", {"Jude.1.7"}},
+      {"<ref osisRef=\"Jude.1.1\">Jude 1</ref>:14,15 x", {"Jude.1.14", "Jude.1.15"}},
+      {"<ref osisRef=\"Phlm.1.1\">Phm 1</ref>:4-7</item>", {"Phlm.1.4-Phlm.1.7"}},
+      {"<ref osisRef=\"3John.1.1\">3Jo 1</ref>:8,9,18-21.",
+       {"3John.1.8", "3John.1.9", "3John.1.18-3John.1.21"}},
+      {"<ref osisRef=\"Obad.1.1\">Ob 1</ref>:3<ref osisRef=\"Rev.2.1\">Re 2:1</ref>",
+       {"Obad.1.3", "Rev.2.1"}},
+      // Verse 1 itself, and references of other books, stay as written.
+      {"<ref osisRef=\"Obad.1.1\">Obadiah 1</ref>; x", {"Obad.1.1"}},
+      {"<ref osisRef=\"Jude.1.1\">Jude 1</ref>:x", {"Jude.1.1"}},
+      {"<ref osisRef=\"Jude.1.1\">Jude 1</ref>:5-2", {"Jude.1.1"}},
+      {"<ref osisRef=\"Jude.1.3\">Jude 3</ref>:7", {"Jude.1.3"}},
+      {"<ref osisRef=\"John.1.1\">Joh 1</ref>:7", {"John.1.1"}},
+      {"<ref osisRef=\"Jude.1.1\">Jude 1</ref>", {"Jude.1.1"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<NaveTopic> topics = ParseNaveDump(std::string("$$$T\n") + c.entry + "\n");
+    ASSERT_EQ(topics.size(), 1u);
+    EXPECT_EQ(topics[0].refs, c.refs) << c.entry;
+  }
+}
+
 TEST(ReadableTermName, GivesReadableCaseWithinTwentyFiveCharacters) {
   const struct {
     const char* nave;

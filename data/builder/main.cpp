@@ -5,17 +5,22 @@
 //
 // It runs `bible -f -l0 gen1:1-rev22:21` (package bible-kjv) for the verse text and
 // `mod2imp Nave` (packages libsword-utils and sword-dict-naves) for the topical index,
-// whose terms are the Nave's topics chosen in SOURCE_DIR/index_terms.txt; it prints how
-// many entries each term got. The other translations come from their SWORD modules
-// through mod2imp (translations.h), matched verse by verse to the KJV edition with
-// Strong's numbers (engKJV2006eb, package sword-text-kjv); it prints what each fills. It
-// checks everything, and only then writes. The files that only the builder writes
-// (kjv/, web/, rv1909/, sorvel.bkl, sorvel.idl, sorvel.idx, sorvel.doc, sorv_s_h.txt)
-// are written afresh every time. The files the program and its user change
+// whose terms are the Nave's topics chosen in SOURCE_DIR/index_terms.txt, and for the
+// related verses of notes/nave/; it prints how many entries each term got. The other
+// translations come from their SWORD modules through mod2imp (translations.h), matched
+// verse by verse to the KJV edition with Strong's numbers (engKJV2006eb, package
+// sword-text-kjv); it prints what each fills. The three commentaries of notes/mhcc/,
+// notes/scofield/ and notes/tdavid/ come from their modules too (packages
+// sword-comm-mhcc, sword-comm-scofield, sword-comm-tdavid); it prints what it made of
+// each. It checks everything, and only then writes. The files that only the builder
+// writes (kjv/, web/, rv1909/, notes/, sorvel.bkl, sorvel.idl, sorvel.idx, sorvel.doc,
+// sorv_s_h.txt) are written afresh every time. The files the program and its user change
 // are left alone when they exist: the configuration sorvel.cfg, and the study guides,
 // taken as one set (sorvel.sgl with its n.sgl files are written only when sorvel.sgl is
 // missing, so a user's renumbered or removed guides never come back as stray files). I_READ.DOC is
 // never written, so the first start shows the users' guide.
+#include <stdlib.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -28,14 +33,17 @@
 #include <vector>
 
 #include "data/builder/books.h"
+#include "data/builder/commentary_build.h"
 #include "data/builder/handwritten.h"
 #include "data/builder/kjv_overlay.h"
 #include "data/builder/kjv_text.h"
 #include "data/builder/lexicon_source.h"
 #include "data/builder/nave_index.h"
+#include "data/builder/related_verses.h"
 #include "data/builder/sword_module.h"
 #include "data/builder/term_list.h"
 #include "data/builder/translations.h"
+#include "data/builder/verse_spans.h"
 #include "text/number_index.h"
 
 namespace fs = std::filesystem;
@@ -99,6 +107,50 @@ void WriteLines(const fs::path& path, const std::vector<std::string>& lines) {
     bytes += "\r\n";
   }
   WriteBytes(path, bytes);
+}
+
+// A directory of its own under TMPDIR for the time of the build, removed with what it
+// holds.
+struct ScratchDirectory {
+  fs::path path;
+  ScratchDirectory() {
+    std::string name = (fs::temp_directory_path() / "sorvel-data-XXXXXX").string();
+    if (mkdtemp(name.data()) == nullptr) throw BuildError{"cannot make a scratch directory"};
+    path = name;
+  }
+  ~ScratchDirectory() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+};
+
+// A commentary read from its module (through a private copy of its configuration when it
+// needs one), converted and checked; a module that is missing, unreadable, empty or
+// without the notes it must hold stops the build.
+CommentaryBuild ReadCommentary(const CommentaryModule& m, const VerseOrder& order) {
+  ScratchDirectory scratch;
+  ModuleSource source{m.module, m.package, {}};
+  std::vector<SwordRecord> records;
+  try {
+    if (!m.configuration.empty())
+      source.swordPath =
+          MakeModuleTree(scratch.path / "sword", kInstalledSwordRoot, m.module, m.configuration);
+    records = ReadModule(source);
+  } catch (const ModuleError& e) {
+    std::string message = e.what();
+    if (message.find(m.package) == std::string::npos)
+      message += "; it comes with the Debian package " + m.package + " (as root: make packages)";
+    throw BuildError{message};
+  }
+  CommentaryBuild build = BuildCommentary(m, records, order);
+  if (!build.problems.empty()) {
+    std::string message = m.module + " (" + m.package + "):";
+    for (const std::string& p : build.problems) message += "\n  " + p;
+    throw BuildError{message};
+  }
+  return build;
 }
 
 struct Guides {
@@ -214,6 +266,15 @@ int Build(const fs::path& sourceDir, const fs::path& outDir) {
   // The term picker's grid takes a full page of 66 cells for granted.
   if (terms.size() < 66) throw BuildError{"index_terms.txt: fewer than 66 terms"};
 
+  const VerseOrder order(verses);
+  RelatedVerses related = BuildRelatedVerses(topics, order);
+  if (related.topics.empty()) throw BuildError{"Nave's topics list no verse of the text"};
+  RelatedFiles relatedFiles = RelatedFileLines(related, order);
+  if (std::vector<std::string> faults = CheckRelatedFiles(relatedFiles); !faults.empty())
+    throw BuildError{"the related verses do not read back: " + faults[0]};
+  std::vector<CommentaryBuild> commentaries;
+  for (const CommentaryModule& m : Commentaries()) commentaries.push_back(ReadCommentary(m, order));
+
   std::vector<std::string> guideSource = ReadSource(sourceDir / "sorvel.doc", 79);
   // The guide's list of the index terms is made from the list itself, so it never differs.
   if (!PutTermTable(guideSource, terms, kDisplayWidth))
@@ -254,6 +315,20 @@ int Build(const fs::path& sourceDir, const fs::path& outDir) {
   WriteLines(outDir / "sorvel.doc", guide);
   WriteLines(outDir / "sorv_s_h.txt", help);
 
+  const fs::path naveDir = outDir / "notes" / "nave";
+  fs::create_directories(naveDir);
+  WriteLines(naveDir / "chapters.txt", relatedFiles.chapters);
+  WriteLines(naveDir / "topics.txt", relatedFiles.topics);
+  for (const RelatedFiles::Chapter& c : relatedFiles.chapterFiles)
+    WriteLines(naveDir / ChapterFileName(c.book, c.chapter), c.lines);
+
+  for (size_t i = 0; i < commentaries.size(); ++i) {
+    const fs::path dir = outDir / "notes" / Commentaries()[i].dir;
+    fs::remove_all(dir);  // the builder's own: no file of an older build stays
+    fs::create_directories(dir);
+    for (const NoteFile& f : commentaries[i].files) WriteLines(dir / f.name, f.lines);
+  }
+
   if (!fs::exists(outDir / "sorvel.cfg")) WriteLines(outDir / "sorvel.cfg", config);
   bool guidesWritten = !fs::exists(outDir / "sorvel.sgl");
   if (guidesWritten) {
@@ -269,6 +344,9 @@ int Build(const fs::path& sourceDir, const fs::path& outDir) {
   std::cout << "Translations beside the KJV, in its numbering:\n";
   for (const TranslationFiles& t : translations)
     for (const std::string& line : t.report) std::cout << "  " << line << "\n";
+  std::cout << "Related verses (Nave's): " << RelatedReport(related, order) << "\n";
+  for (size_t i = 0; i < commentaries.size(); ++i)
+    std::cout << "Commentary " << CommentaryReport(Commentaries()[i], commentaries[i]) << "\n";
   std::cout << "Sorvel data: " << verses.size() << " verses in 66 books, " << terms.size()
             << " index terms, " << guides.titles.size() << " study guides"
             << (guidesWritten ? "" : " (the directory's own guides kept)") << " -> "

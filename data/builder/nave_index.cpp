@@ -7,6 +7,7 @@
 
 #include "data/builder/books.h"
 #include "data/builder/sword_module.h"
+#include "data/builder/verse_spans.h"
 
 namespace {
 
@@ -105,22 +106,55 @@ void TrimCutTerm(std::string& term) {
 }  // namespace
 
 std::optional<VerseId> ParseOsisStart(std::string_view osisRef) {
-  std::string_view start = osisRef.substr(0, osisRef.find('-'));
-  size_t dot1 = start.find('.');
-  if (dot1 == std::string_view::npos) return std::nullopt;
-  int book = BookNumberFromOsis(start.substr(0, dot1));
-  if (book == 0) return std::nullopt;
-  std::string_view rest = start.substr(dot1 + 1);
-  size_t dot2 = rest.find('.');
-  int chapter = ParseCount(rest.substr(0, dot2));
-  int verse = dot2 == std::string_view::npos ? 1 : ParseCount(rest.substr(dot2 + 1));
-  if (chapter == 0 || verse == 0) return std::nullopt;
-  return VerseId{book, chapter, verse};
+  std::optional<VerseId> start = OsisVerse(osisRef.substr(0, osisRef.find('-')));
+  if (start && start->verse == 0) start->verse = 1;
+  return start;
 }
+
+namespace {
+
+// Nave's books of one chapter whose verses the module's references lose: Nave wrote "Jude
+// 7" and the module holds <ref osisRef="Jude.1.1">Jude 1</ref>:7, the chapter taken for
+// the verse and the verse left behind the tag.
+bool IsOneChapterOsisBook(std::string_view book) {
+  return book == "Obad" || book == "Phlm" || book == "2John" || book == "3John" || book == "Jude";
+}
+
+// The references written behind such a tag, ":7", ":14,15" or ":8,9,18-21", as osisRefs
+// of the book; nothing when the text there is no such list. `at` is the first character
+// behind "</ref>".
+std::vector<std::string> TrailingVerses(std::string_view book, std::string_view line, size_t at) {
+  std::vector<std::string> refs;
+  if (at >= line.size() || line[at] != ':') return refs;
+  auto number = [&](size_t& pos) {
+    size_t start = pos;
+    while (pos < line.size() && pos - start < 4 && line[pos] >= '0' && line[pos] <= '9') ++pos;
+    return ParseCount(line.substr(start, pos - start));
+  };
+  const std::string prefix = std::string(book) + ".1.";
+  size_t pos = at;
+  do {
+    ++pos;  // the ':' or ','
+    int first = number(pos);
+    if (first == 0) break;
+    std::string ref = prefix + std::to_string(first);
+    if (pos < line.size() && line[pos] == '-') {
+      ++pos;
+      int last = number(pos);
+      if (last < first) break;
+      ref += "-" + prefix + std::to_string(last);
+    }
+    refs.push_back(ref);
+  } while (pos < line.size() && line[pos] == ',');
+  return refs;
+}
+
+}  // namespace
 
 std::vector<NaveTopic> ParseNaveDump(std::string_view dump) {
   std::vector<NaveTopic> topics;
   const std::string_view attr = "osisRef=\"";
+  const std::string_view endTag = "</ref>";
   for (const SwordRecord& record : ParseModuleRecords(dump)) {
     topics.push_back({record.key, {}});
     const std::string_view text = record.text;
@@ -128,14 +162,25 @@ std::vector<NaveTopic> ParseNaveDump(std::string_view dump) {
       at += attr.size();
       size_t close = text.find('"', at);
       if (close == std::string_view::npos) break;
-      topics.back().refs.emplace_back(text.substr(at, close - at));
+      std::string_view ref = text.substr(at, close - at);
       at = close;
+      std::string_view book = ref.substr(0, ref.find('.'));
+      size_t tagEnd = text.find(endTag, close);
+      if (IsOneChapterOsisBook(book) && ref == std::string(book) + ".1.1" &&
+          tagEnd != std::string_view::npos && text.find('<', close) == tagEnd) {
+        std::vector<std::string> verses = TrailingVerses(book, text, tagEnd + endTag.size());
+        if (!verses.empty()) {
+          for (std::string& v : verses) topics.back().refs.push_back(std::move(v));
+          continue;
+        }
+      }
+      topics.back().refs.emplace_back(ref);
     }
   }
   return topics;
 }
 
-std::string ReadableTermName(std::string_view naveName) {
+std::string ReadableTopicName(std::string_view naveName) {
   std::string name(naveName);
   while (!name.empty() && name.back() == ' ') name.pop_back();
   while (!name.empty() && name.front() == ' ') name.erase(name.begin());
@@ -155,6 +200,11 @@ std::string ReadableTermName(std::string_view naveName) {
     firstWord = false;
     i = j;
   }
+  return out;
+}
+
+std::string ReadableTermName(std::string_view naveName) {
+  std::string out = ReadableTopicName(naveName);
   if (out.size() > static_cast<size_t>(kTermWidth)) {
     size_t cut = static_cast<size_t>(kTermWidth);
     while (cut > 0 && out[cut] != ' ') --cut;  // out[cut] is the character after the piece

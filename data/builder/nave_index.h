@@ -51,14 +51,20 @@ using WordCases = std::map<std::string, WordCase>;
 // Nothing for a book outside the 66 or a malformed reference.
 std::optional<VerseId> ParseOsisStart(std::string_view osisRef);
 
-// The topics of the dump in file order, each with every osisRef of its entry.
+// The topics of the dump in file order, each with every osisRef of its entry. In the books
+// of one chapter the module's references name verse 1 and leave the verses behind the tag
+// (<ref osisRef="Jude.1.1">Jude 1</ref>:14,15); those are read as the verses written there
+// ("Jude.1.14", "Jude.1.15").
 std::vector<NaveTopic> ParseNaveDump(std::string_view dump);
 
 // Nave's upper-case name in readable case: "WORD OF GOD" gives "Word of God", "ANGEL (A
-// SPIRIT)" "Angel (a Spirit)", "SELF-DENIAL" "Self-Denial". A name longer than 25
-// characters is cut after its last whole word that fits, back to before an "and" in what
-// is left ("AMUSEMENTS AND WORLDLY PLEASURES" gives "Amusements"), and a trailing
-// connective word ("of", "the", ...) or punctuation is dropped with it.
+// SPIRIT)" "Angel (a Spirit)", "SELF-DENIAL" "Self-Denial"; blanks around it go.
+std::string ReadableTopicName(std::string_view naveName);
+
+// The readable name as an index term: a name longer than 25 characters is cut after its last whole
+// word that fits, back to before an "and" in what is left ("AMUSEMENTS AND WORLDLY PLEASURES" gives
+// "Amusements"), and a trailing connective word ("of", "the", ...) or punctuation is dropped with
+// it.
 std::string ReadableTermName(std::string_view naveName);
 
 WordCases CollectWordCases(const std::vector<Verse>& verses);

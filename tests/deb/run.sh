@@ -26,6 +26,7 @@ READER=$ROOT/usr/libexec/sorvel/sorvel
 [ -f "$ROOT/usr/share/doc/sorvel/copyright" ] || fail "no copyright file"
 [ "$(find "$ROOT/usr/share/sorvel/kjv" -name '*.txt' | wc -l)" -eq 66 ] ||
   fail "the template does not hold the 66 books"
+[ -f "$ROOT/usr/share/sorvel/notes/nave/topics.txt" ] || fail "the template holds no related verses"
 writable=$(find "$ROOT/usr/share/sorvel" -type f -perm /022)
 [ -z "$writable" ] || fail "template files writable by others than their owner: $writable"
 for f in "$BIN" "$READER"; do

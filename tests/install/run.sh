@@ -170,9 +170,12 @@ if [ -d "$USERDIR" ]; then
   [ -L "$USERDIR/kjv/GEN.txt" ] || fail "kjv/GEN.txt is not a link"
   [ "$(readlink "$USERDIR/kjv/GEN.txt")" = "$TEMPLATE/kjv/GEN.txt" ] ||
     fail "kjv/GEN.txt links to $(readlink "$USERDIR/kjv/GEN.txt")"
-  for f in sorvel.bkl sorvel.idl sorvel.idx sorvel.wdx sorvel.tag sorvel.sdx sorvel.lex sorvel.doc sorv_s_h.txt; do
+  for f in sorvel.bkl sorvel.idl sorvel.idx sorvel.wdx sorvel.tag sorvel.sdx sorvel.lex sorvel.doc \
+      sorv_s_h.txt notes/nave/topics.txt notes/nave/GEN001.txt; do
     [ -L "$USERDIR/$f" ] || fail "$f is not a link to the template"
   done
+  [ -d "$USERDIR/notes/nave" ] && [ ! -L "$USERDIR/notes/nave" ] ||
+    fail "notes/nave is not a directory of the user's own"
   for f in sorvel.cfg sorvel.sgl 1.sgl 6.sgl; do
     [ -f "$USERDIR/$f" ] && [ ! -L "$USERDIR/$f" ] && [ -w "$USERDIR/$f" ] ||
       fail "$f is not a writable copy of the user's own"

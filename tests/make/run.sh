@@ -61,7 +61,8 @@ STANDIN
 chmod +x "$BIN"/dpkg "$BIN"/apt-get "$BIN"/apt-cache "$BIN"/id "$WORK/clang"
 
 RUN_SET="g++ cmake make bible-kjv sword-dict-naves libsword-utils sword-text-kjv sword-text-web
-  sword-text-sparv sword-dict-strongs-greek sword-dict-strongs-hebrew"
+  sword-text-sparv sword-dict-strongs-greek sword-dict-strongs-hebrew sword-comm-mhcc
+  sword-comm-scofield sword-comm-tdavid"
 
 # Runs one make target from the source tree with the stand-ins. $1: installed packages,
 # $2: the uid id reports, $3: whether clang is on the PATH (yes/no), then make's
@@ -86,10 +87,11 @@ run_make "$RUN_SET" 1000 no packages
 [ -s "$WORK/apt.log" ] && fail "make run's check ran apt-get: $(cat "$WORK/apt.log")"
 
 run_make "g++ cmake make bible-kjv libsword-utils sword-text-kjv sword-text-web sword-text-sparv
-  sword-dict-strongs-greek sword-dict-strongs-hebrew" 1000 no packages
-[ $code -ne 0 ] || fail "make run's check passed without sword-dict-naves"
-grep -q "sudo apt-get install sword-dict-naves$" "$WORK/out" ||
-  fail "make run's check did not name sword-dict-naves: $(cat "$WORK/out")"
+  sword-dict-strongs-greek sword-dict-strongs-hebrew sword-comm-mhcc sword-comm-scofield" 1000 no \
+  packages
+[ $code -ne 0 ] || fail "make run's check passed without sword-dict-naves and sword-comm-tdavid"
+grep -q "sudo apt-get install sword-dict-naves sword-comm-tdavid$" "$WORK/out" ||
+  fail "make run's check did not name sword-dict-naves and sword-comm-tdavid: $(cat "$WORK/out")"
 
 # ---- make test, not root: names what it lacks, with the clang runtime of its version ----
 run_make "$RUN_SET tmux clang" 1000 yes test-packages

@@ -64,14 +64,11 @@ absolute() {
 
 crlf() { sed 's/$/\r/'; }
 
+# Names and modes first, then the checksums of the regular files in one cksum run (the
+# notes alone are thousands of files); a link is a name and a mode, never followed.
 fingerprint() {
-  (cd "$1" && find . -print | LC_ALL=C sort | while IFS= read -r f; do
-    if [ -f "$f" ] && [ ! -L "$f" ]; then
-      printf '%s %s %s\n' "$f" "$(stat -c %a "$f")" "$(cksum < "$f")"
-    else
-      printf '%s %s\n' "$f" "$(stat -c %a "$f")"
-    fi
-  done)
+  (cd "$1" && find . -printf '%p %m\n' | LC_ALL=C sort &&
+    find . -type f -print0 | LC_ALL=C sort -z | xargs -0 -r cksum)
 }
 
 # The argument in single quotes, for a line of shell.
