@@ -5,7 +5,10 @@
 #include "console/helpers.h"
 
 Key GetCommandKey() {
-  Key key = GetWholeKey();
+  return CommandKey(GetWholeKey());
+}
+
+Key CommandKey(Key key) {
   if (!key.extended && key.code >= 'a' && key.code <= 'z') key.code = key.code - 'a' + 'A';
   return key;
 }

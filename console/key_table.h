@@ -21,6 +21,8 @@
 // Reads one key for a screen's commands: plain a to z come upper-cased, so that a and A
 // act alike; every other key comes as GetWholeKey gives it.
 Key GetCommandKey();
+// The same for a key read whole: the key as the command tables look it up.
+Key CommandKey(Key key);
 
 // Which keys a row is for: one extended key, or a run of plain codes (often one code).
 struct KeyMatch {

@@ -57,14 +57,6 @@ size_t NextCompound(std::string_view lowered, size_t from) {
   return std::string_view::npos;
 }
 
-// The size of a book file as it stands (0 for none), to hold against the word index's.
-unsigned long BookFileSize(const std::string& name) {
-  const std::string path = name.empty() ? std::string() : HostPath(name);
-  struct stat info;
-  if (path.empty() || stat(path.c_str(), &info) != 0) return 0;
-  return static_cast<unsigned long>(info.st_size);
-}
-
 // The ways of a search: the index where it serves (reading the books it cannot serve),
 // only the index (for the tests that hold the two ways to the same answers), or only
 // reading the books.
@@ -268,14 +260,16 @@ bool RunSearch(const SearchQuery& query, Way way, const std::function<void(const
     while (next < candidates.size() && candidates[next].book < book) ++next;
     size_t end = next;
     while (end < candidates.size() && candidates[end].book == book) ++end;
-    bool read = false;
-    if (indexed && BookFileSize(name) == answer.bookSize[book]) {
-      if (next == end) continue;
-      read = search.Read(name, book);
-      if (read && search.TakeIndexed(candidates.data() + next, candidates.data() + end)) continue;
-    }
+    const BookMatch match = indexed ? MatchBook(answer.books[book], name) : BookMatch::kChanged;
+    if (match == BookMatch::kSame && next == end) continue;
+    // A book is read at most once, whichever way it is then searched.
+    const bool read = search.Read(name, book);
+    if (read && match != BookMatch::kChanged &&
+        (match == BookMatch::kSame || SameBytes(answer.books[book], search.book)) &&
+        search.TakeIndexed(candidates.data() + next, candidates.data() + end))
+      continue;
     if (way == Way::kIndexOnly) return false;
-    if (read || search.Read(name, book)) search.Scan();
+    if (read) search.Scan();
   }
   if (unread != nullptr) *unread = std::move(search.unread);
   return true;
@@ -341,7 +335,7 @@ std::vector<std::string> ForEachFoundVerse(const SearchQuery& query,
 
 size_t CountFoundVerses(const SearchQuery& query, std::vector<std::string>* unread) {
   unsigned long counts[kBookCount + 1];
-  unsigned long sizes[kBookCount + 1];
+  BookStamp books[kBookCount + 1];
   size_t n = 0;
   if (query.clauses.size() == 1 &&
       std::all_of(query.clauses[0].either.begin(), query.clauses[0].either.end(),
@@ -353,7 +347,7 @@ size_t CountFoundVerses(const SearchQuery& query, std::vector<std::string>* unre
     return n;
   }
   const std::function<void(const VerseHit&)> count = [&n](const VerseHit&) { ++n; };
-  if (!query.WholeBooks() || !IndexVerseCounts(query, counts, sizes)) {
+  if (!query.WholeBooks() || !IndexVerseCounts(query, counts, books)) {
     RunSearch(query, Way::kAny, count, unread);
     return n;
   }
@@ -363,10 +357,15 @@ size_t CountFoundVerses(const SearchQuery& query, std::vector<std::string>* unre
   for (int book = std::max(query.FirstBook(), 1); book <= std::min(query.LastBook(), kBookCount);
        ++book) {
     const std::string name = BookFileName(*query.translation, book);
-    if (BookFileSize(name) == sizes[book])
+    const BookMatch match = MatchBook(books[book], name);
+    if (match == BookMatch::kSame) {
       n += counts[book];
-    else if (search.Read(name, book))
-      search.Scan();
+    } else if (search.Read(name, book)) {
+      if (match == BookMatch::kBytesDecide && SameBytes(books[book], search.book))
+        n += counts[book];
+      else
+        search.Scan();
+    }
   }
   if (unread != nullptr) *unread = std::move(search.unread);
   return n;

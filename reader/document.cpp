@@ -356,6 +356,10 @@ LineNode* KeptLineNow(const KeptLine& kept) {
   return kept.document == DocumentsFreed ? kept.line : nullptr;
 }
 
+bool LineBetweenVerses(std::string_view text) {
+  return text.empty() || text[0] == ' ' || text[0] == '\xFF';
+}
+
 bool UsersGuideStandsIn() {
   return DocPath == kUsersGuide;
 }

@@ -67,6 +67,12 @@ bool UseReadingView(std::string_view name);
 // parallel view beside BesideTranslation() without reading it again. The page pointers
 // are none afterwards, as after a load.
 void ShowLoadedBeside();
+
+// True for a document line that carries no verse text: a heading or separator of a
+// compiled guide, its frame lines, or an empty padding line. A verse's continuation
+// lines start with a letter or a sign, never with a blank.
+bool LineBetweenVerses(std::string_view text);
+
 // True while the users' guide is loaded in place of the document LastFileRead names (a
 // first run, or a missing file): its lines are no lines of that document.
 bool UsersGuideStandsIn();

@@ -19,6 +19,7 @@
 #include "navigation/word_search.h"
 #include "reader/document.h"
 #include "reader/page_view.h"
+#include "reader/search_marks.h"
 #include "shell/globals.h"
 
 namespace {
@@ -146,6 +147,7 @@ bool ShowSearchResults(std::string_view text) {
   std::string title = "Find: ";
   title += text;
   OpenOtherDocument(kResultsFile, title, std::string(kResultsKind) + " " + std::string(text));
+  ShowSearchMarks(true);
   PageTop = PageStart = ListHead->next;
   return true;
 }

@@ -31,13 +31,6 @@ constexpr std::string_view kNoSuchReference = "*** NO SUCH REFERENCE ***";
 // How long the refusal stays on the bottom row before the key bar comes back.
 constexpr std::chrono::milliseconds kMessageTime{1500};
 
-// A document line that carries no verse text: a heading or separator of a compiled
-// guide, its frame lines, or an empty padding line. A verse's continuation lines start
-// with a letter or a sign, never with a blank.
-bool BetweenVerses(const std::string& text) {
-  return text.empty() || text[0] == ' ' || text[0] == '\xFF';
-}
-
 // True when the document shown is book `book` itself, not the users' guide that stands
 // in for it when its file is missing (on a first run, too).
 bool ShowsBook(int book) {
@@ -111,7 +104,7 @@ std::string TopRowReference() {
   // The verse that the top row begins or continues.
   for (const LineNode* node = PageTop; node != nullptr && node != ListHead; node = node->prev) {
     if (VerseLineReference(node->text, ref)) return DisplayReference(ref);
-    if (BetweenVerses(node->text)) break;
+    if (LineBetweenVerses(node->text)) break;
   }
   // A heading or separator on top: the first verse below it on the page.
   const LineNode* node = PageTop;

@@ -1,6 +1,6 @@
-// The help viewer: lists a plain text file on the screen and waits for one key. There
-// is no paging; a long file scrolls past and its last rows stay above the prompt. The
-// viewer sets no colours, so it writes in whatever attribute its caller left.
+// The help viewer: lists a plain text file, or a screen's help page, and waits for one
+// key. There is no paging; a long file scrolls past and its last rows stay above the
+// prompt. The viewer sets no colours, so it writes in whatever attribute its caller left.
 #include "reader/help_viewer.h"
 
 #include <string>
@@ -30,21 +30,40 @@ void ListFile(std::string_view name) {
     NewLine();
   }
   Close(file);
-  // Two box lines and a triangle point at the key to press; written where the listing
-  // ended, not centred.
+}
+
+// Two box lines and a triangle point at the key to press; written where the listing
+// ended, not centred.
+void ShowPrompt() {
   WriteText("Hit Any Key \xC4\xC4\x10 ");
+}
+
+void WaitForAnyKey() {
+  BlockCursor();
+  // Any key ends the view, an extended key with both its codes.
+  GetWholeKey();
+  HideCursor();
 }
 
 }  // namespace
 
 void ShowHelpFile(std::string_view name) {
   ClearWindow();
-  if (FileExists(name))
+  if (FileExists(name)) {
     ListFile(name);
-  else
+    ShowPrompt();
+  } else {
     ShowMissingFile();
-  BlockCursor();
-  // Any key ends the view, an extended key with both its codes.
-  GetWholeKey();
-  HideCursor();
+  }
+  WaitForAnyKey();
+}
+
+void ShowHelpLines(const std::vector<std::string>& lines) {
+  ClearWindow();
+  for (const std::string& line : lines) {
+    WriteText(line);
+    NewLine();
+  }
+  ShowPrompt();
+  WaitForAnyKey();
 }

@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/helpers.h"
 #include "reader/document.h"
+#include "reader/search_marks.h"
 #include "reader/verse_lines.h"
 #include "reader/word_colours.h"
 #include "shell/globals.h"
@@ -16,20 +17,37 @@
 namespace {
 
 constexpr int kBarWidth = 79;  // column 80 of the bars is left alone
+// The words of a search: yellow, as the words that carry a searched Strong's number are;
+// on a monochrome display, where every letter is bright already, reverse video.
+constexpr uint8_t kMarkColour = 14, kMarkMono = 0x70;
 
 LineNode* FirstLine() {
   return ListHead->next;
 }
 
-// A row's text, in the colours its words get (reader/word_colours.h) when any do: runs
-// of one colour written one after another, the attribute set back after the last.
+// The words of the search on the line (reader/search_marks.h) over whatever colour
+// their letters had.
+void MarkSearchWords(const std::vector<MarkOnLine>& marks, uint8_t normal,
+                     std::vector<uint8_t>& attrs) {
+  const uint8_t marked =
+      IsMonochrome() ? kMarkMono : static_cast<uint8_t>((normal & 0xF0) | kMarkColour);
+  for (const MarkOnLine& mark : marks)
+    for (size_t i = mark.start; i < mark.end && i < attrs.size(); ++i) attrs[i] = marked;
+}
+
+// A row's text, in the colours its words get (reader/word_colours.h) and with the words
+// of the search marked, when any are: runs of one colour written one after another, the
+// attribute set back after the last.
 void DrawRow(int row, const LineNode* node, VerseTagsOfLines& tags) {
   MoveCursor(1, row);
-  if (node != nullptr && !WordColoursOn()) WriteText(node->text);
-  if (node != nullptr && WordColoursOn()) {
+  const std::vector<MarkOnLine> marks = MarksOnLine(node);
+  const bool coloured = WordColoursOn() || !marks.empty();
+  if (node != nullptr && !coloured) WriteText(node->text);
+  if (node != nullptr && coloured) {
     const uint8_t normal = TextAttribute();
     std::vector<uint8_t> attrs(node->text.size(), normal);
     ColourLineWords(node, tags, attrs);
+    MarkSearchWords(marks, normal, attrs);
     const std::string_view text = node->text;
     for (size_t from = 0; from < text.size();) {
       size_t to = from + 1;

@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "console/console.h"
 #include "console/helpers.h"
@@ -17,26 +19,31 @@
 #include "reader/export.h"
 #include "reader/find_results.h"
 #include "reader/goto.h"
+#include "reader/help_viewer.h"
 #include "reader/history.h"
 #include "reader/lexicon_entry.h"
 #include "reader/notes_view.h"
 #include "reader/page_view.h"
+#include "reader/search_marks.h"
 #include "reader/translation_view.h"
 #include "reader/word_pick.h"
 #include "shell/globals.h"
 
 namespace {
 
-// The pager's run: set when Esc leaves it.
+// The pager's run: set when Esc leaves it; the key as it was typed, for the keys that
+// are told apart by their case.
 struct Pager {
   bool leaving = false;
+  Key typed;
 };
 
 // The conditions and actions of the table, defined below it.
-KeyRow<Pager>::Condition NotAtFirstLine, NotAtLastLine, HasPlaceBack, HasPlaceForward;
+KeyRow<Pager>::Condition NotAtFirstLine, NotAtLastLine, HasPlaceBack, HasPlaceForward, HasSearch,
+    MarksShown;
 KeyRow<Pager>::Action HomeKey, PageUpKey, PageDownKey, EndKey, UpKey, DownKey, ExitKey, EscKey,
     IndexKey, StudyKey, WriteKey, GoToKey, FindKey, BackKey, ForwardKey, PickKey, AddedKey,
-    ChristKey, TranslationKey, ParallelKey, NotesKey;
+    ChristKey, TranslationKey, ParallelKey, NotesKey, HelpKey, MatchKey, HideMarksKey;
 
 // The pager's keys (letters upper-cased). A key that cannot move the page, and any key
 // not listed, is refused with ErrorBeep.
@@ -70,8 +77,53 @@ constexpr KeyRow<Pager> kPagerKeys[] = {
     {Plain('P'),                Always<Pager>,   ParallelKey},
     // The notes of the top row's verse, on a key that had no meaning here.
     {Plain('C'),                Always<Pager>,   NotesKey},
+    // n and N (told apart by their case) go to the next and the previous line holding a
+    // word of the last search; U hides the marks of its words.
+    {Plain('N'),            HasSearch,       MatchKey},
+    {Plain('U'),            MarksShown,      HideMarksKey},
+    // The help page of these keys.
+    {Plain('?'),            Always<Pager>,   HelpKey},
+    {Plain('H'),            Always<Pager>,   HelpKey},
+};
+
+// The pager's help page (? or H): a line for every key of the table above, in the order
+// a reader meets them, the keys beyond the key bar under a heading of their own. Each
+// line names the keys it tells of (as typed; Key{} for none), so that the test holds the
+// page to the table: a new key of the table needs its line here.
+struct KeyHelp {
+  Key keys[2];
+  std::string_view names;
+  std::string_view what;
+};
+constexpr KeyHelp kPagerHelp[] = {
+    {{ExtendedKey(scan::kPgDn), ExtendedKey(scan::kPgUp)}, "PgDn, PgUp",  "the next page, the page before"},
+    {{ExtendedKey(scan::kDown), ExtendedKey(scan::kUp)},   "Down, Up",    "the text one line up, one line down"},
+    {{ExtendedKey(scan::kHome), ExtendedKey(scan::kEnd)},  "Home, End",   "the first page, the last page"},
+    {{PlainKey(ascii::kEsc)},                              "Esc",         "leave the text for the book picker"},
+    {{PlainKey('I')},                                      "I",           "the topical index"},
+    {{PlainKey('S')},                                      "S",           "the study guide menu"},
+    {{PlainKey('W')},                                      "W",           "write the document to a file or a printer"},
+    {{ExtendedKey(scan::kAltX)},                           "Alt-X",       "end Sorvel"},
+    {{},                                                   "",            ""},
+    {{},                                                   "",            "Beyond the key bar:"},
+    {{PlainKey('G')},                                      "G",           "go to a reference: John 3:16, ps 23, Gen 1:1-2:3"},
+    {{PlainKey('F'), PlainKey('/')},                       "F, /",        "find words in the Bible"},
+    {{PlainKey('n'), PlainKey('N')},                       "n, N",        "the next, the previous line holding a word found"},
+    {{PlainKey('U')},                                      "U",           "hide the marks of the words found (n or N shows them)"},
+    {{PlainKey('B'), ExtendedKey(scan::kAltLeft)},         "B, Alt-Left", "back to the place before the last jump"},
+    {{ExtendedKey(scan::kAltRight)},                       "Alt-Right",   "forward again, after going back"},
+    {{PlainKey('L')},                                      "L",           "pick a word for its lexicon entry (Strong's numbers)"},
+    {{PlainKey('A')},                                      "A",           "the translators' added words dim: on or off"},
+    {{PlainKey('R')},                                      "R",           "the words of Christ in red: on or off"},
+    {{PlainKey('C')},                                      "C",           "the notes of the top row's verse"},
+    {{PlainKey('T')},                                      "T",           "the next translation: KJV, WEB, RV1909"},
+    {{PlainKey('P')},                                      "P",           "two translations side by side: on or off"},
+    {{PlainKey('?'), PlainKey('H')},                       "?, H",        "this page"},
 };
 // clang-format on
+
+constexpr std::string_view kHelpTitle = "THE KEYS OF THE PAGER";
+constexpr size_t kHelpNamesWidth = 14;
 
 constexpr int kPageMove = kPageLines - 1;  // one line of the old page stays in view
 
@@ -274,6 +326,42 @@ void ParallelKey(Pager&) {
   Redraw();
 }
 
+bool HasSearch(const Pager&) {
+  return HaveSearchMarks();
+}
+
+bool MarksShown(const Pager&) {
+  return SearchMarksShown();
+}
+
+// n puts the next line below the top row that holds a word of the search on the top
+// row, N the nearest one above it, as in less and vi; either beeps when there is none,
+// and shows the marks again after U.
+void MatchKey(Pager& pager) {
+  LineNode* line = pager.typed.code == 'n' ? NextMarkedLine(PageTop) : PreviousMarkedLine(PageTop);
+  if (line == nullptr) {
+    ErrorBeep();
+    return;
+  }
+  ShowSearchMarks(true);
+  PageStart = line;
+  DrawPage();
+}
+
+void HideMarksKey(Pager&) {
+  ShowSearchMarks(false);
+  PageStart = PageTop;
+  DrawPage();
+}
+
+// The help page over the whole screen, then the same page again.
+void HelpKey(Pager&) {
+  SetWindow(1, 1, kScreenCols, kScreenRows);
+  ShowHelpLines(PagerHelpLines());
+  PageStart = PageTop;
+  Redraw();
+}
+
 // C shows the notes of the top row's verse, and B comes back; the same page when there
 // are none.
 void NotesKey(Pager&) {
@@ -302,5 +390,35 @@ void RunPager(const ReadingPlace& left) {
   DrawPage();
   RecordJump(left);
   Pager pager;
-  while (!pager.leaving) ActOnKey(kPagerKeys, pager, GetCommandKey(), Refusal::kErrorBeep);
+  while (!pager.leaving) {
+    pager.typed = GetWholeKey();
+    ActOnKey(kPagerKeys, pager, CommandKey(pager.typed), Refusal::kErrorBeep);
+  }
+}
+
+std::vector<std::string> PagerHelpLines() {
+  std::vector<std::string> lines = {CenterText(kHelpTitle, kScreenCols - 1), ""};
+  for (const KeyHelp& help : kPagerHelp) {
+    std::string line = "  " + std::string(help.names);
+    if (!help.names.empty()) line.resize(2 + kHelpNamesWidth, ' ');
+    line += help.what;
+    lines.push_back(line.find_first_not_of(' ') == std::string::npos ? std::string() : line);
+  }
+  return lines;
+}
+
+std::vector<Key> PagerTableKeys() {
+  std::vector<Key> keys;
+  for (const KeyRow<Pager>& row : kPagerKeys)
+    for (int code = row.key.first; code <= row.key.last; ++code)
+      keys.push_back(Key{row.key.extended, code});
+  return keys;
+}
+
+std::vector<Key> PagerHelpKeys() {
+  std::vector<Key> keys;
+  for (const KeyHelp& help : kPagerHelp)
+    for (const Key& key : help.keys)
+      if (key != Key{}) keys.push_back(key);
+  return keys;
 }

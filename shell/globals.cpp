@@ -43,6 +43,7 @@ std::vector<std::string> LastFoundRefs;
 int LineBeforeSearch = 0;
 std::vector<ReadingPlace> PlacesBack;
 std::vector<ReadingPlace> PlacesForward;
+bool SearchMarksOn = false;
 
 bool AddedWordsDim = false;
 bool WordsOfChristRed = false;
@@ -85,6 +86,7 @@ void ResetGlobals() {
   LineBeforeSearch = 0;
   PlacesBack.clear();
   PlacesForward.clear();
+  SearchMarksOn = false;
   AddedWordsDim = false;
   WordsOfChristRed = false;
   LexiconEntryShown.clear();

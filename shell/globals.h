@@ -130,6 +130,9 @@ struct ReadingPlace {
 // gone back from (the nearest last).
 extern std::vector<ReadingPlace> PlacesBack;
 extern std::vector<ReadingPlace> PlacesForward;
+// Whether the words of the last search that found verses are marked on the page: on
+// with each such search and with n or N, off after U (reader/search_marks.h).
+extern bool SearchMarksOn;
 
 // Word study: the display settings of the configuration, which the pager's keys switch
 // (the translators' added words dim, the words of Christ red), and the number of the

@@ -335,6 +335,20 @@ TEST(DataSet, UsersGuideIsInTheDocumentFormatAndCoversTheProgram) {
     EXPECT_NE(all.find(topic), std::string::npos) << topic;
 }
 
+// The first start shows the users' guide: its first page names the keys beyond the key
+// bar, which nothing else on the screen tells of.
+TEST(DataSet, UsersGuideFirstPageNamesTheKeysBeyondTheBar) {
+  std::vector<std::string> lines = CrLfLines(kDataDir / "sorvel.doc");
+  std::string page;
+  for (size_t i = 0; i < lines.size() && i < 23; ++i) page += lines[i].substr(1) + " ";
+  std::string words;
+  for (size_t i = 0; i < page.size(); ++i)
+    if (page[i] != ' ' || (!words.empty() && words.back() != ' ')) words += page[i];
+  for (const char* told : {"G goes to a verse", "F or / finds words", "B or Alt-Left goes back",
+                           "Alt-Right forward", "? or H lists every key"})
+    EXPECT_NE(words.find(told), std::string::npos) << told;
+}
+
 // The users' guide lists the subjects in a table of cells two or more blanks apart: it
 // must name every term of the built list.
 TEST(DataSet, UsersGuideListsEveryIndexTerm) {

@@ -1,12 +1,16 @@
 // The word index gives the same verses as reading the book files, for every kind of
 // search; a book file changed after the index was built, or a damaged index, sends the
-// search back to reading the files.
+// search back to reading the files, with the same answers.
 #include "navigation/word_index.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -153,8 +157,9 @@ TEST_F(WordIndexTest, AnEditedBookIsNoticedAndTheBooksAreRead) {
 
 TEST_F(WordIndexTest, ADamagedOrMissingIndexIsPassedOver) {
   for (const std::string& bytes :
-       {std::string(), std::string("SORVWDX1"), std::string("NOTANIDX") + std::string(400, '\0')}) {
-    Put(std::string(DefaultTranslation().wordIndex), bytes);
+       {std::string(), std::string("SORVWDX3"), std::string("SORVWDX2") + std::string(4000, '\0'),
+        std::string("NOTANIDX") + std::string(400, '\0')}) {
+    Put(kWordIndexFile, bytes);
     SearchQuery query;
     ASSERT_TRUE(ParseSearch("water", query));
     std::vector<FoundVerse> indexed;
@@ -227,6 +232,144 @@ TEST_F(WordIndexTest, ATranslationIsSearchedInItsOwnBooksWithoutAccents) {
   // The KJV's books know none of it.
   query.translation = &DefaultTranslation();
   EXPECT_TRUE(FindVerses(query).empty());
+}
+
+// Where the parts of the index file stand, as the format lays them out: a test of damage
+// to each needs its place.
+struct IndexLayout {
+  static constexpr size_t kVerseCountAt = 8 + 24 * (kBookCount + 1);
+  size_t verses, wordCountAt, tableAt, tableSize, postingsAt;
+  explicit IndexLayout(const std::string& bytes) {
+    verses = U32(bytes, kVerseCountAt);
+    wordCountAt = kVerseCountAt + 4 + verses * 8;
+    tableAt = wordCountAt + 8;
+    tableSize = U32(bytes, wordCountAt + 4);
+    postingsAt = tableAt + tableSize + 8;
+  }
+  static uint32_t U32(const std::string& bytes, size_t at) {
+    uint32_t v;
+    memcpy(&v, bytes.data() + at, 4);
+    return v;
+  }
+  static void SetU32(std::string& bytes, size_t at, uint32_t v) {
+    memcpy(bytes.data() + at, &v, 4);
+  }
+  // Where a word's first posting and its count stand in the word table.
+  size_t EntryOf(const std::string& bytes, const std::string& word) const {
+    for (size_t p = tableAt; p < tableAt + tableSize;) {
+      const size_t n = static_cast<unsigned char>(bytes[p]);
+      if (bytes.compare(p + 1, n, word) == 0) return p + 1 + n;
+      p += 1 + n + 12;
+    }
+    return 0;
+  }
+};
+
+// Damage of every kind that a disk, a cut copy or a stray write can do to the index, each
+// of which once crashed the search, took all memory or lost or misplaced verses: the
+// index is passed over and the search reads the books, with their answer, for listings
+// and counts alike. The damage to counts and order is also tried with the checksums set
+// again to fit, so that the checks of the numbers themselves are shown to hold.
+TEST_F(WordIndexTest, ADamagedIndexIsNotUsedAndTheAnswersStayTheBooks) {
+  const std::string built = Get(kWordIndexFile);
+  const IndexLayout at(built);
+  const size_t water = at.EntryOf(built, "water");
+  ASSERT_NE(water, 0u);
+  ASSERT_GE(IndexLayout::U32(built, water + 4), 3u);
+  const size_t waterPostings = at.postingsAt + 4 * size_t{IndexLayout::U32(built, water)};
+  struct Damage {
+    const char* what;
+    bool numbers;  // a damage of the numbers, which their own checks find
+    std::function<void(std::string&)> make;
+  };
+  const Damage damages[] = {
+      {"a verse count of 0x7fffffff", true,
+       [](std::string& b) { IndexLayout::SetU32(b, IndexLayout::kVerseCountAt, 0x7fffffff); }},
+      {"a verse count of 0xffffffff", true,
+       [](std::string& b) { IndexLayout::SetU32(b, IndexLayout::kVerseCountAt, 0xffffffff); }},
+      {"a word count of 0xffffffff", true,
+       [&](std::string& b) { IndexLayout::SetU32(b, at.wordCountAt, 0xffffffff); }},
+      {"a word table past the file", true,
+       [&](std::string& b) { IndexLayout::SetU32(b, at.wordCountAt + 4, 0x7fffffff); }},
+      {"a word with 0x7fffffff postings", true,
+       [&](std::string& b) { IndexLayout::SetU32(b, water + 4, 0x7fffffff); }},
+      {"a word's postings out of order", true,
+       [&](std::string& b) {
+         std::swap_ranges(b.begin() + waterPostings, b.begin() + waterPostings + 4,
+                          b.begin() + waterPostings + 4);
+       }},
+      {"a posting past the last verse", true,
+       [&](std::string& b) { IndexLayout::SetU32(b, waterPostings + 4, 0xfffffff0); }},
+      {"a verse in another book", true,
+       [](std::string& b) { b[IndexLayout::kVerseCountAt + 4] ^= 3; }},
+      {"a verse past its book's end", true,
+       [](std::string& b) { IndexLayout::SetU32(b, IndexLayout::kVerseCountAt + 8, 0x00ffffff); }},
+      {"a book's recorded size", false, [](std::string& b) { b[8 + 24] ^= 1; }},
+      {"a posting that still rises, one verse lost", false,
+       [&](std::string& b) { b[waterPostings + 8] ^= 1; }},
+      {"a word's postings given to another", false, [&](std::string& b) { b[water - 1] ^= 1; }},
+      {"the head's checksum", false, [&](std::string& b) { b[at.tableAt + at.tableSize] ^= 1; }},
+      {"cut by a byte", false, [](std::string& b) { b.pop_back(); }},
+      {"a byte more", false, [](std::string& b) { b.push_back('\0'); }},
+  };
+  // Each reads the postings of "water", where some of the damage lies.
+  for (const char* text : {"water", "\"living water\"", "water -living", "living water in jer"}) {
+    SearchQuery query;
+    ASSERT_TRUE(ParseSearch(text, query));
+    std::vector<FoundVerse> indexed;
+    ASSERT_TRUE(FindVersesByIndex(query, indexed)) << text;  // the index as built serves
+    const std::vector<std::string> read = Refs(FindVersesByScan(query));
+    for (const Damage& damage : damages) {
+      for (bool sealed : {false, true}) {
+        if (sealed && !damage.numbers) continue;
+        SCOPED_TRACE(std::string(damage.what) + (sealed ? ", checksums set again" : "") + ": " +
+                     text);
+        std::string bytes = built;
+        damage.make(bytes);
+        if (sealed) SealWordIndex(bytes);
+        Put(kWordIndexFile, bytes);
+        EXPECT_FALSE(FindVersesByIndex(query, indexed));
+        EXPECT_EQ(Refs(FindVerses(query)), read);
+        EXPECT_EQ(CountFoundVerses(query), read.size());
+      }
+    }
+    Put(kWordIndexFile, built);
+  }
+}
+
+// A book edited at the same size, its verses where they were: a new word in it is found.
+// A copy of the books (the same bytes, a new modification time) keeps the index in use.
+TEST_F(WordIndexTest, ABookChangedAtItsSizeIsReadAndACopyOfItIsNot) {
+  const std::string jer = Get("kjv/JER.txt");
+  std::string edited = jer;
+  const size_t at = edited.find("hold no water");
+  ASSERT_NE(at, std::string::npos);
+  edited.replace(at, 13, "hold no zebra");
+  const auto later = [this] {
+    struct stat st;
+    ASSERT_EQ(stat(Path("kjv/JER.txt").c_str(), &st), 0);
+    const struct timespec times[2] = {st.st_atim, {st.st_mtim.tv_sec + 60, st.st_mtim.tv_nsec}};
+    ASSERT_EQ(utimensat(AT_FDCWD, Path("kjv/JER.txt").c_str(), times, 0), 0);
+  };
+  SearchQuery zebra, water;
+  ASSERT_TRUE(ParseSearch("zebra", zebra));
+  ASSERT_TRUE(ParseSearch("water", water));
+  const size_t waters = FindVersesByScan(water).size();
+
+  Put("kjv/JER.txt", jer);
+  later();
+  std::vector<FoundVerse> indexed;
+  EXPECT_TRUE(FindVersesByIndex(water, indexed));
+  EXPECT_EQ(indexed.size(), waters);
+  EXPECT_EQ(CountFoundVerses(water), waters);
+
+  Put("kjv/JER.txt", edited);
+  later();
+  EXPECT_EQ(Refs(FindVerses(zebra)), Refs(FindVersesByScan(zebra)));
+  ASSERT_EQ(FindVerses(zebra).size(), 1u);
+  EXPECT_EQ(CountFoundVerses(zebra), 1u);
+  EXPECT_EQ(CountFoundVerses(water), waters - 1);
+  EXPECT_EQ(FindVerses(water).size(), waters - 1);
 }
 
 // The whole Bible as `make data` built it, with the index built there: a table of
