@@ -74,7 +74,8 @@ int fuzz::FuzzWordIndex(const uint8_t* data, size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
   PutBooks();
   std::string error;
-  if (!WriteWordIndex(DefaultTranslation(), error)) fuzz::Fail("the index was not written: " + error);
+  if (!WriteWordIndex(DefaultTranslation(), error))
+    fuzz::Fail("the index was not written: " + error);
   const bool damaged = input.empty() || (input[0] & 3) == 0;
   fuzz::Put(kWordIndexFile, Damaged(fuzz::Get(kWordIndexFile), input));
   for (const char* text : {"water", "living water", "\"living water\"", "t*", "water -living",

@@ -116,8 +116,7 @@ constexpr KeyHelp kPagerHelp[] = {
     {{PlainKey('A')},                                      "A",           "the translators' added words dim: on or off"},
     {{PlainKey('R')},                                      "R",           "the words of Christ in red: on or off"},
     {{PlainKey('C')},                                      "C",           "the notes of the top row's verse"},
-    {{PlainKey('T')},                                      "T",           "the next translation: KJV, WEB, RV1909"},
-    {{PlainKey('P')},                                      "P",           "two translations side by side: on or off"},
+    {{PlainKey('T'), PlainKey('P')},                       "T, P",        "the next translation (KJV, WEB, RV1909), two side by side"},
     {{PlainKey('?'), PlainKey('H')},                       "?, H",        "this page"},
 };
 // clang-format on
